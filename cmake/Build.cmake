@@ -1,0 +1,75 @@
+# Targets. Sources are collected by folder so that a new file needs no edit here.
+
+# ---- engine: the platform layer ------------------------------------------------------------
+file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
+add_library(bw_engine STATIC ${BW_ENGINE_SOURCES})
+target_include_directories(bw_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bw_engine PUBLIC Threads::Threads PRIVATE PkgConfig::SDL2 PkgConfig::PUGIXML CURL::libcurl)
+
+# ---- game core -------------------------------------------------------------------------------
+file(GLOB_RECURSE BW_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+add_library(bw_game STATIC ${BW_GAME_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(bw_game PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(bw_game PUBLIC bw_engine)
+
+# ---- content built with the program -----------------------------------------------------------
+set(BW_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
+if(EXISTS ${PROJECT_SOURCE_DIR}/content/Content.cmake)
+    include(${PROJECT_SOURCE_DIR}/content/Content.cmake)
+endif()
+
+# ---- desktop program -------------------------------------------------------------------------
+file(GLOB BW_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.cpp)
+list(FILTER BW_HOST_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+add_library(bw_host STATIC ${BW_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(bw_host PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bw_host PUBLIC bw_game)
+target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}")
+
+add_executable(blazewing ${PROJECT_SOURCE_DIR}/host/main.cpp)
+target_link_libraries(blazewing PRIVATE bw_host)
+if(TARGET bw_content)
+    add_dependencies(blazewing bw_content)
+endif()
+
+# ---- tests: one executable per *_test.cpp ---------------------------------------------------
+if(BW_BUILD_TESTS)
+    enable_testing()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    file(GLOB_RECURSE BW_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+    add_library(bw_test_support STATIC ${BW_TEST_SUPPORT} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(bw_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(bw_test_support PUBLIC bw_host GTest::gtest)
+    target_compile_definitions(bw_test_support PUBLIC
+        BW_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        BW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        BW_CONTENT_DIR="${BW_CONTENT_DIR}"
+        BW_BLAZEWING_EXE="$<TARGET_FILE:blazewing>")
+    file(GLOB_RECURSE BW_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+    foreach(test_src ${BW_TESTS})
+        get_filename_component(test_name ${test_src} NAME_WE)
+        add_executable(${test_name} ${test_src})
+        target_link_libraries(${test_name} PRIVATE bw_test_support GTest::gtest_main)
+        add_dependencies(${test_name} blazewing)
+        gtest_discover_tests(${test_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    endforeach()
+endif()
+
+# ---- benchmarks: one executable per .cpp ----------------------------------------------------
+if(BW_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+    file(GLOB BW_BENCHES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
+    pkg_check_modules(LIBPLIST QUIET IMPORTED_TARGET libplist-2.0)
+    foreach(bench_src ${BW_BENCHES})
+        get_filename_component(bench_name ${bench_src} NAME_WE)
+        add_executable(${bench_name} ${bench_src})
+        target_link_libraries(${bench_name} PRIVATE bw_host benchmark::benchmark)
+        target_compile_definitions(${bench_name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}")
+        if(LIBPLIST_FOUND)
+            target_link_libraries(${bench_name} PRIVATE PkgConfig::LIBPLIST)
+            target_compile_definitions(${bench_name} PRIVATE BW_HAVE_LIBPLIST=1)
+        endif()
+    endforeach()
+endif()

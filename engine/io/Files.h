@@ -1,0 +1,64 @@
+#pragma once
+// File access: a resource root with search paths appended in order, the writable folder,
+// reads that are safe from any thread, and writes that report success.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Files {
+public:
+    static Files& instance();
+
+    // The content root that relative names resolve against ("" = current directory).
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return root_; }
+    // Relative names are tried as given, then below each search path in the order added.
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void clearSearchPaths();
+    // The full path of an existing file, or "" when it is found nowhere. Absolute paths are
+    // returned as they are when they exist.
+    std::string fullPathFor(const std::string& name) const;
+
+    // The writable folder, created if missing; the path ends with "/".
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const { return writable_; }
+
+    bool exists(const std::string& name) const;
+    // Whole-file reads; false (and empty output) when the file cannot be read.
+    bool readText(const std::string& name, std::string& out) const;
+    bool readBytes(const std::string& name, std::vector<uint8_t>& out) const;
+    std::string readText(const std::string& name) const;
+
+    // Writes `data` to `path` (absolute or relative to the working directory) durably:
+    // a temporary file beside it, flush, fsync, rename over the target, fsync of the folder.
+    // On failure the old file is left as it was and the temporary file is removed.
+    bool writeDurably(const std::string& path, const std::string& data);
+    // Plain write (create or truncate), flushed and fsynced.
+    bool writeFile(const std::string& path, const std::string& data);
+    // Renames, replacing an existing target.
+    bool rename(const std::string& from, const std::string& to);
+    bool remove(const std::string& path);
+    bool fsyncDirectory(const std::string& dir);
+    bool createDirectories(const std::string& path);
+
+    // Failure injection for tests: return true to make that operation fail.
+    enum class Op { Open, Write, Fsync, Rename, FsyncDir };
+    void setFaultHook(std::function<bool(Op, const std::string& path)> hook);
+
+private:
+    Files() = default;
+    bool fault(Op op, const std::string& path) const;
+
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writable_;
+    std::function<bool(Op, const std::string&)> faultHook_;
+};
+
+}  // namespace engine

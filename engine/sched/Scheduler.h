@@ -1,0 +1,61 @@
+#pragma once
+// Timers and per-frame updates for reference-counted targets (nodes or not).
+// Callbacks of one frame run in the order they were scheduled; a target is retained while
+// its callback runs, and timers may be added, removed or changed from inside a callback.
+// A timer added during frame k first counts time in frame k + 1. An interval callback
+// receives the real time elapsed since its previous call (at least the interval).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned kRepeatForever = 0xffffffffu;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // First call after `delay`, then every `interval` (0: every frame), `repeat` more times.
+    // Scheduling an existing (target, key) updates its interval, repeat and delay.
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval,
+                  unsigned repeat, float delay, bool paused);
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval,
+                  bool paused);
+    void unschedule(const std::string& key, Ref* target);
+    bool isScheduled(const std::string& key, const Ref* target) const;
+
+    // Per-frame update of a target; one per target.
+    void scheduleUpdate(Ref* target, Callback update, bool paused);
+    void unscheduleUpdate(Ref* target);
+
+    void unscheduleAllForTarget(Ref* target);
+    void unscheduleAll();
+
+    // Timers and updates of a paused target keep their state and do not run. Timers added
+    // to a paused target start paused.
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(const Ref* target) const;
+
+    // Scales every dt handed to callbacks and to the action runner.
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    void update(float dt);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    float timeScale_ = 1.0f;
+};
+
+}  // namespace engine
