@@ -1,0 +1,61 @@
+#pragma once
+// An image in memory (RGBA, 8 bits per channel, rows top to bottom) and the cache that shares
+// textures by file name. Backends upload pixels lazily and keep their own handles.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Decodes a PNG or JPG (found through the search paths); null when missing or undecodable.
+    static Texture* createFromFile(const std::string& name);
+    static Texture* createFromRGBA(int width, int height, const uint8_t* rgba);
+    // A 1x1 white texture, for plain rectangles.
+    static Texture* white();
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+    // Backends attach their uploaded copy here (owned by the backend object).
+    struct BackendHandle {
+        virtual ~BackendHandle() = default;
+    };
+    BackendHandle* getBackendHandle(const void* backend) const;
+    void setBackendHandle(const void* backend, std::unique_ptr<BackendHandle> handle) const;
+
+private:
+    Texture() = default;
+    ~Texture() override;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+    mutable std::map<const void*, std::unique_ptr<BackendHandle>> handles_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Loads once per resolved path; null (logged once per name) when the image is missing.
+    Texture* addImage(const std::string& name);
+    Texture* getTexture(const std::string& name) const;
+    // Drops every texture that only the cache still holds.
+    void removeUnusedTextures();
+    void removeAll();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::map<std::string, Texture*> textures_;  // retained
+};
+
+}  // namespace engine
