@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Configuration (root, search paths, writable folder, fault hook) is guarded by a mutex so
+// that look-ups and reads from worker threads see a consistent snapshot; the getters that
+// return references are meant for the game thread.
 class Files {
 public:
     static Files& instance();
@@ -47,7 +50,9 @@ public:
     bool fsyncDirectory(const std::string& dir);
     bool createDirectories(const std::string& path);
 
-    // Failure injection for tests: return true to make that operation fail.
+    // Failure injection for tests: return true to make that operation fail. The path given is
+    // the file being written (the target for durable writes), the source of a rename, or the
+    // folder being synced.
     enum class Op { Open, Write, Fsync, Rename, FsyncDir };
     void setFaultHook(std::function<bool(Op, const std::string& path)> hook);
 
@@ -59,6 +64,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string writable_;
     std::function<bool(Op, const std::string&)> faultHook_;
+    mutable std::mutex mutex_;
 };
 
 }  // namespace engine

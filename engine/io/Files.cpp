@@ -1,0 +1,294 @@
+#include "engine/io/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string parentFolder(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Whole-file read into any byte container; no shared state, so safe from any thread.
+template <typename Container>
+bool readWhole(const std::string& path, Container& out) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    bool ok = true;
+    while (true) {
+        if (got == out.size()) out.resize(out.size() + 4096 + out.size() / 2);  // file may grow
+        ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return false;
+    }
+    out.resize(got);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string temporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+}  // namespace
+
+Files& Files::instance() {
+    static Files files;
+    return files;
+}
+
+void Files::setResourceRoot(const std::string& root) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    root_ = root;
+}
+
+void Files::addSearchPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.push_back(path);
+}
+
+void Files::clearSearchPaths() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.clear();
+}
+
+std::string Files::fullPathFor(const std::string& name) const {
+    if (name.empty()) return std::string();
+    if (isAbsolute(name)) return isRegularFile(name) ? name : std::string();
+    std::string root;
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        root = root_;
+        paths = searchPaths_;
+    }
+    std::string candidate = join(root, name);
+    if (isRegularFile(candidate)) return candidate;
+    for (const auto& searchPath : paths) {
+        std::string folder = isAbsolute(searchPath) ? searchPath : join(root, searchPath);
+        candidate = join(folder, name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+void Files::setWritablePath(const std::string& path) {
+    std::string folder = path.empty() ? std::string("./") : path;
+    if (folder.back() != '/') folder += '/';
+    if (!createDirectories(folder)) log("Files: cannot create writable folder %s", folder.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
+    writable_ = folder;
+}
+
+bool Files::exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+
+bool Files::readText(const std::string& name, std::string& out) const {
+    out.clear();
+    std::string path = fullPathFor(name);
+    return !path.empty() && readWhole(path, out);
+}
+
+bool Files::readBytes(const std::string& name, std::vector<uint8_t>& out) const {
+    out.clear();
+    std::string path = fullPathFor(name);
+    return !path.empty() && readWhole(path, out);
+}
+
+std::string Files::readText(const std::string& name) const {
+    std::string out;
+    readText(name, out);
+    return out;
+}
+
+bool Files::writeDurably(const std::string& path, const std::string& data) {
+    const std::string temp = temporaryNameFor(path);
+    const char* step = nullptr;
+    int err = 0;
+
+    int fd = -1;
+    if (fault(Op::Open, path)) {
+        step = "open";
+        err = EIO;
+    } else {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            step = "open";
+            err = errno;
+        }
+    }
+    if (!step && (fault(Op::Write, path) || !writeAll(fd, data))) {
+        step = "write";
+        err = errno ? errno : EIO;
+    }
+    if (!step && (fault(Op::Fsync, path) || ::fsync(fd) != 0)) {
+        step = "fsync";
+        err = errno ? errno : EIO;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step && (fault(Op::Rename, path) || ::rename(temp.c_str(), path.c_str()) != 0)) {
+        step = "rename";
+        err = errno ? errno : EIO;
+    }
+    if (step) {
+        if (fd >= 0) ::unlink(temp.c_str());
+        log("Files: cannot write %s (%s: %s)", path.c_str(), step, std::strerror(err));
+        return false;
+    }
+    // The new content is in place; a failed folder sync only means the rename may not
+    // survive a power cut, which the caller still hears about.
+    return fsyncDirectory(parentFolder(path));
+}
+
+bool Files::writeFile(const std::string& path, const std::string& data) {
+    const char* step = nullptr;
+    int err = 0;
+    int fd = -1;
+    if (fault(Op::Open, path)) {
+        step = "open";
+        err = EIO;
+    } else {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            step = "open";
+            err = errno;
+        }
+    }
+    if (!step && (fault(Op::Write, path) || !writeAll(fd, data))) {
+        step = "write";
+        err = errno ? errno : EIO;
+    }
+    if (!step && (fault(Op::Fsync, path) || ::fsync(fd) != 0)) {
+        step = "fsync";
+        err = errno ? errno : EIO;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (step) {
+        log("Files: cannot write %s (%s: %s)", path.c_str(), step, std::strerror(err));
+        return false;
+    }
+    return true;
+}
+
+bool Files::rename(const std::string& from, const std::string& to) {
+    if (fault(Op::Rename, from)) {
+        log("Files: cannot rename %s to %s (injected fault)", from.c_str(), to.c_str());
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        log("Files: cannot rename %s to %s (%s)", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool Files::remove(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec) && !ec;
+}
+
+bool Files::fsyncDirectory(const std::string& dir) {
+    if (fault(Op::FsyncDir, dir)) {
+        log("Files: cannot sync folder %s (injected fault)", dir.c_str());
+        return false;
+    }
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        log("Files: cannot sync folder %s (%s)", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) log("Files: cannot sync folder %s (%s)", dir.c_str(), std::strerror(err));
+    return ok;
+}
+
+bool Files::createDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+void Files::setFaultHook(std::function<bool(Op, const std::string& path)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faultHook_ = std::move(hook);
+}
+
+bool Files::fault(Op op, const std::string& path) const {
+    std::function<bool(Op, const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hook = faultHook_;
+    }
+    if (!hook || !hook(op, path)) return false;
+    errno = EIO;
+    return true;
+}
+
+}  // namespace engine

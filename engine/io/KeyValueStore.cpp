@@ -1,0 +1,50 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Plist.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kFileName = "UserDefault.xml";
+
+std::string storePath() { return Files::instance().getWritablePath() + kFileName; }
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+void KeyValueStore::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    const std::string path = storePath();
+    if (!Files::instance().exists(path)) return;  // first run: nothing stored yet
+    for (const auto& [key, value] : plist::readMap(path)) values_[key] = value.asInt();
+}
+
+int KeyValueStore::getInteger(const std::string& key, int fallback) {
+    load();
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+void KeyValueStore::setInteger(const std::string& key, int value) {
+    load();
+    values_[key] = value;
+    ValueMap map;
+    for (const auto& [k, v] : values_) map.emplace(k, Value(v));
+    if (!plist::writeMap(map, storePath())) log("KeyValueStore: cannot save %s", key.c_str());
+}
+
+void KeyValueStore::reset() {
+    loaded_ = false;
+    values_.clear();
+}
+
+}  // namespace engine
