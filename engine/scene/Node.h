@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace engine {
 class Action;
 class Renderer;
 class PhysicsBody;
+struct LayoutRecord;  // engine/layout: where a layout-created node came from
 
 class Node : public Ref {
 public:
@@ -167,6 +169,11 @@ public:
     // Called once from the destructor; lets helpers free records kept in the user-data slot.
     void setOnDestroy(std::function<void(Node*)> hook) { onDestroy_ = std::move(hook); }
 
+    // Set by the layout loader: the node's ids inside the layout files it was made from, so that
+    // a file's timeline can find its nodes in any instance.
+    const std::shared_ptr<LayoutRecord>& getLayoutRecord() const { return layoutRecord_; }
+    void setLayoutRecord(std::shared_ptr<LayoutRecord> record) { layoutRecord_ = std::move(record); }
+
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
     void setPhysicsBody(PhysicsBody* body);
 
@@ -214,6 +221,7 @@ protected:
     Ref* userObject_ = nullptr;
     std::function<void(Node*)> onDestroy_;
     PhysicsBody* physicsBody_ = nullptr;
+    std::shared_ptr<LayoutRecord> layoutRecord_;
 };
 
 }  // namespace engine
