@@ -34,6 +34,11 @@ public:
     float getFontSize() const { return fontSize_; }
     bool isBitmapFont() const { return bitmap_; }
     const std::string& getFontFile() const { return fontFile_; }
+    int getLineCount() const;
+    // The texture a TrueType label draws (rendered now if the text or style changed); null
+    // for bitmap labels and empty text. The count says how many times it was rendered.
+    const Texture* getRenderedTexture();
+    int getRenderCount() const;
 
     void draw(Renderer& renderer, const Affine& transform) override;
 
@@ -41,6 +46,7 @@ protected:
     Label();
     ~Label() override;
     void refresh();
+    void updateTexture();
 
     std::string text_;
     std::string fontFile_;
