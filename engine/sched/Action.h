@@ -2,6 +2,9 @@
 // The action base classes. An action runs on a target node under the action runner:
 // startWithTarget, then step(dt) once per frame until isDone, then stop. stop() also runs
 // when the action is stopped early (stopAllActions, removal with clean-up).
+// create(), clone() and reverse() hand back autoreleased objects; reverse() is null for an
+// action that has no meaningful reverse (the absolute "to" actions).
+// Overrides of startWithTarget and stop must call the base class.
 
 #include "engine/base/Ref.h"
 
@@ -20,6 +23,9 @@ public:
     // t is the completed fraction, 0 to 1.
     virtual void update(float t);
     virtual bool isDone() const;
+    // Between startWithTarget and stop. Containers check it after running a member, because
+    // a member may stop the whole action (a Call that stops its node's actions).
+    bool isActive() const { return active_; }
 
     Node* getTarget() const { return target_; }
     // The node the action was run on (a targeted action changes the target, not this).
@@ -33,6 +39,7 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+    bool active_ = false;
 };
 
 class FiniteTimeAction : public Action {
@@ -41,6 +48,10 @@ public:
     void setDuration(float d) { duration_ = d; }
     FiniteTimeAction* clone() const override = 0;
     virtual FiniteTimeAction* reverse() const = 0;
+    // Brings the action to `seconds` after its start; containers drive their members with it
+    // so that member boundaries are compared in double. The default calls update() with
+    // seconds / duration clamped to [0, 1], or update(1) for a duration of zero or less.
+    virtual void updateToTime(double seconds);
 
 protected:
     float duration_ = 0;
