@@ -39,6 +39,8 @@ public:
     static Runtime* getInstance();
     // Tears down the scene stack and every subsystem; the next getInstance() starts afresh.
     static void destroyInstance();
+    // The instance if one exists; never creates one (destructors and teardown paths).
+    static Runtime* peekInstance();
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionRunner* getActionRunner() const { return actionRunner_.get(); }
@@ -121,15 +123,17 @@ private:
 
     std::vector<Scene*> sceneStack_;  // retained
     Scene* runningScene_ = nullptr;   // retained
-    Scene* nextScene_ = nullptr;      // retained while pending
+    std::vector<Scene*> poppedScenes_;  // retained until the next scene change
     bool sceneChangePending_ = false;
     Node* notificationNode_ = nullptr;  // retained
 
-    std::atomic<bool> pauseRequested_{false}, resumeRequested_{false};
-    std::atomic<bool> stopRequested_{false}, startRequested_{false};
-    bool paused_ = false, animating_ = true, resetDt_ = false;
+    // Requests from any thread: -1 none, otherwise the state asked for last.
+    std::atomic<int> pauseRequest_{-1}, animationRequest_{-1};
+    std::atomic<bool> paused_{false}, animating_{true};
+    bool resetDt_ = false;
     bool drawEnabled_ = true;
-    bool endRequested_ = false;
+    bool displayStats_ = false;
+    std::atomic<bool> endRequested_{false};
     uint64_t frames_ = 0;
     double totalTime_ = 0;
     std::function<void(uint64_t)> afterFrame_;

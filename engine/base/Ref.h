@@ -35,23 +35,35 @@ public:
     // True while the pool still holds a deferred release of `object`.
     bool contains(const Ref* object) const;
     void drain();
-    std::size_t size() const { return objects_.size(); }
+    std::size_t size() const { return objects_.size() + drainingObjects_.size() - drainIndex_; }
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> drainingObjects_;
+    std::size_t drainIndex_ = 0;
     bool draining_ = false;
 };
 
 // Constructs a T, runs init(args...) and hands the object back autoreleased; a failed
 // init destroys it and yields null.
+// Classes with protected constructors name this as a friend (ENGINE_CREATABLE) so that
+// makeAutoreleased can build them while user code still goes through create().
+struct Creator {
+    template <class T>
+    static T* make() { return new T(); }
+    template <class T>
+    static void destroy(T* object) { delete object; }
+};
+#define ENGINE_CREATABLE friend struct ::engine::Creator
+
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
-    T* object = new T();
+    T* object = Creator::make<T>();
     if (object->init(std::forward<Args>(args)...)) {
         object->autorelease();
         return object;
     }
-    delete object;
+    Creator::destroy(object);
     return nullptr;
 }
 

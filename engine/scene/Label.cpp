@@ -147,7 +147,7 @@ int Label::getLineCount() const {
     return bitmap_ ? impl_->bitmapLayout.lineCount : int(impl_->block.lines.size());
 }
 
-const Texture* Label::getRenderedTexture() {
+Texture* Label::getRenderedTexture() {
     if (!bitmap_) updateTexture();
     return impl_->texture.get();
 }

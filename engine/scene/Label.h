@@ -37,7 +37,7 @@ public:
     int getLineCount() const;
     // The texture a TrueType label draws (rendered now if the text or style changed); null
     // for bitmap labels and empty text. The count says how many times it was rendered.
-    const Texture* getRenderedTexture();
+    Texture* getRenderedTexture();
     int getRenderCount() const;
 
     void draw(Renderer& renderer, const Affine& transform) override;

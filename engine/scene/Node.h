@@ -17,6 +17,7 @@ namespace engine {
 class Action;
 class Renderer;
 class PhysicsBody;
+class PhysicsWorld;
 struct LayoutRecord;  // engine/layout: where a layout-created node came from
 
 class Node : public Ref {
@@ -158,6 +159,7 @@ public:
     // Pauses or resumes this node's schedules and actions only; listeners stay active.
     void pause();
     void resume();
+    bool isPaused() const { return paused_; }
 
     // ---- slots ----
     // Untyped, not owned.
@@ -194,6 +196,12 @@ protected:
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    uint8_t parentOpacityForCascade() const;
+    Color3B parentColorForCascade() const;
+    // The world of the nearest enclosing scene that has one, or null.
+    PhysicsWorld* findPhysicsWorld() const;
+    static void attachBodyToWorld(PhysicsBody* body, PhysicsWorld* world);
+    static void detachBodyFromWorld(PhysicsBody* body);
 
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
@@ -214,9 +222,12 @@ protected:
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
-    bool cascadeOpacity_ = false, cascadeColor_ = false;
+    // Opacity cascades by default so that fading a container fades what it holds; colour does
+    // not (tints are applied to children explicitly).
+    bool cascadeOpacity_ = true, cascadeColor_ = false;
 
     bool running_ = false;
+    bool paused_ = false;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
     std::function<void(Node*)> onDestroy_;

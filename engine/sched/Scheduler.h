@@ -50,7 +50,13 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
+    // Marks the start of a frame: timers added from now until the end of the frame's update
+    // first count in the next frame. Without it, every update() is a frame of its own.
+    void beginFrame();
     void update(float dt);
+
+    // Within this tolerance a timer's time point counts as reached.
+    static constexpr double kEpsilon = 1e-6;
 
 private:
     struct Impl;

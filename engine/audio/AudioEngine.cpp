@@ -1,0 +1,226 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/audio/silent/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/ThreadQueue.h"
+#include "engine/io/Files.h"
+
+namespace engine {
+
+namespace {
+
+// How many ended sounds keep answering position queries.
+constexpr std::size_t kEndedPositionsKept = 256;
+// Frame steps summed in floating point may fall a hair short of a length they add up to.
+constexpr double kEndTolerance = 1e-9;
+
+float clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::open(Output output) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    releaseOutputLocked();
+    if (output == Output::Device) {
+        backend_ = SdlAudioBackend::open();
+        if (!backend_) log("audio: no sound device, playing silently");
+    }
+    if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+}
+
+void AudioEngine::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    releaseOutputLocked();
+}
+
+void AudioEngine::releaseOutputLocked() {
+    if (backend_) {
+        for (auto& [id, sound] : sounds_) backend_->stop(id);
+    }
+    sounds_.clear();
+    endedPositions_.clear();
+    backend_.reset();
+    paused_ = false;
+}
+
+void AudioEngine::ensureOutputLocked() {
+    if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+}
+
+bool AudioEngine::isSilent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !backend_ || !backend_->reportsEnds();
+}
+
+std::string AudioEngine::getOutputName() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return backend_ ? backend_->getName() : "silent";
+}
+
+int AudioEngine::play(const std::string& path, bool loop, float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOutputLocked();
+    std::string fullPath = Files::instance().fullPathFor(path);
+    if (fullPath.empty()) {
+        log("audio: file not found: %s", path.c_str());
+        return kInvalidId;
+    }
+    Sound sound;
+    sound.path = path;
+    sound.loop = loop;
+    sound.volume = clampVolume(volume);
+    int id = nextId_;
+    if (!backend_->start(id, fullPath, loop, sound.volume, sound.duration)) return kInvalidId;
+    nextId_ = nextId_ == std::numeric_limits<int>::max() ? 0 : nextId_ + 1;
+    // A sound started while everything is paused waits for resumeAll like the others.
+    if (paused_) backend_->pauseAll();
+    sounds_.emplace(id, std::move(sound));
+    return id;
+}
+
+void AudioEngine::stop(int id) {
+    std::vector<Ended> ended;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = sounds_.find(id);
+        if (it == sounds_.end()) return;
+        backend_->stop(id);
+        ended.push_back(endLocked(it, positionOf(it->second)));
+    }
+    deliver(ended);
+}
+
+void AudioEngine::pauseAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = true;
+    if (backend_) backend_->pauseAll();
+}
+
+void AudioEngine::resumeAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = false;
+    if (backend_) backend_->resumeAll();
+}
+
+bool AudioEngine::isPaused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paused_;
+}
+
+void AudioEngine::setVolume(int id, float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sounds_.find(id);
+    if (it == sounds_.end()) return;
+    it->second.volume = clampVolume(volume);
+    backend_->setVolume(id, it->second.volume);
+}
+
+float AudioEngine::getVolume(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? 0.0f : it->second.volume;
+}
+
+double AudioEngine::positionOf(const Sound& sound) const {
+    if (sound.duration <= 0) return sound.elapsed;
+    if (sound.loop) return std::fmod(sound.elapsed, sound.duration);
+    return std::min(sound.elapsed, sound.duration);
+}
+
+double AudioEngine::getCurrentTime(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sounds_.find(id);
+    if (it != sounds_.end()) return positionOf(it->second);
+    for (auto e = endedPositions_.rbegin(); e != endedPositions_.rend(); ++e) {
+        if (e->first == id) return e->second;
+    }
+    return kTimeUnknown;
+}
+
+double AudioEngine::getDuration(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? kTimeUnknown : it->second.duration;
+}
+
+bool AudioEngine::isPlaying(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sounds_.count(id) != 0;
+}
+
+std::size_t AudioEngine::getPlayingCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sounds_.size();
+}
+
+void AudioEngine::setFinishCallback(int id, FinishCallback callback) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = sounds_.find(id);
+    if (it != sounds_.end()) it->second.onFinish = std::move(callback);
+}
+
+AudioEngine::Ended AudioEngine::endLocked(std::map<int, Sound>::iterator it, double finalPosition) {
+    Ended ended{it->first, std::move(it->second.path), std::move(it->second.onFinish)};
+    endedPositions_.emplace_back(it->first, finalPosition);
+    if (endedPositions_.size() > kEndedPositionsKept) endedPositions_.pop_front();
+    sounds_.erase(it);
+    return ended;
+}
+
+void AudioEngine::update(double dt) {
+    std::vector<Ended> ended;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!backend_) return;
+        if (!paused_ && dt > 0) {
+            for (auto& [id, sound] : sounds_) sound.elapsed += dt;
+        }
+        if (backend_->reportsEnds()) {
+            std::vector<int> ids;
+            backend_->takeEnded(ids);
+            for (int id : ids) {
+                auto it = sounds_.find(id);
+                if (it != sounds_.end()) ended.push_back(endLocked(it, it->second.duration));
+            }
+        } else if (!paused_) {
+            for (auto it = sounds_.begin(); it != sounds_.end();) {
+                auto next = std::next(it);
+                const Sound& s = it->second;
+                if (!s.loop && s.elapsed + kEndTolerance >= s.duration) {
+                    double length = s.duration;
+                    ended.push_back(endLocked(it, length));
+                }
+                it = next;
+            }
+        }
+    }
+    deliver(ended);
+}
+
+void AudioEngine::deliver(std::vector<Ended>& ended) {
+    if (ended.empty()) return;
+    ThreadQueue& queue = Runtime::getInstance()->getGameThreadQueue();
+    for (Ended& e : ended) {
+        if (!e.onFinish) continue;
+        queue.post([id = e.id, path = std::move(e.path), callback = std::move(e.onFinish)] {
+            callback(id, path);
+        });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages the build needs (only those missing), then configures and builds.
+#   scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Runs as root or through sudo; a machine that has everything is left untouched.
+set -eu
+
+PACKAGES="build-essential cmake pkg-config git \
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+rapidjson-dev libpugixml-dev libcurl4-openssl-dev \
+libgtest-dev libgmock-dev libbenchmark-dev libplist-dev \
+openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-"$ROOT/build"}
+[ $# -gt 0 ] && shift
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake --build "$BUILD" -j "$JOBS"
