@@ -5,7 +5,7 @@
 //   2. apply a pending scene change (exit the old scene, enter the new one)
 //   3. scheduler (timers and updates)
 //   4. action runner
-//   5. physics step of the running scene
+//   5. physics step of the running scene, then the audio clocks
 //   6. draw (only when drawing is enabled for this frame)
 //   7. drain the release pool
 // Pause, resume, stop and start may be requested from any thread; they take effect at the
@@ -61,17 +61,24 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
 
     // ---- scenes ----
-    // Changes take effect at the start of the next frame.
+    // Changes take effect at the start of the next frame: the old running scene exits (and,
+    // when it has left the stack, is cleaned up and released), then the new one enters.
+    // Several changes before a frame collapse into one. Running a scene while one runs
+    // replaces the top of the stack; popping the last scene ends the loop.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
     Scene* getRunningScene() const { return runningScene_; }
     std::size_t getSceneCount() const { return sceneStack_.size(); }
-    // Drawn above every scene and updated like one; not part of any scene.
+    // Drawn above every scene and takes touches first; not part of any scene. Its owner
+    // calls its enter and exit handlers.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return notificationNode_; }
 
     // ---- loop control (thread-safe) ----
+    // The state asked for last is read once at the start of each frame, so a call made during
+    // a frame takes effect from the next one. The first frame after a resume or a start runs
+    // with a dt of 0, so time spent paused or stopped never counts.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
@@ -84,7 +91,9 @@ public:
     // when paused, the scheduler, actions and physics do not run; when stopped, nothing but
     // the host-call queue runs.
     void mainLoop(double dt);
+    // Frames run while not stopped.
     uint64_t getFrameCount() const { return frames_; }
+    // Sum (in double) of the time steps that reached the scheduler.
     double getTotalTime() const { return totalTime_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -92,7 +101,8 @@ public:
     // Headless runs draw only the frames they capture.
     void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
     bool isDrawEnabled() const { return drawEnabled_; }
-    // Called after the draw step with the frame number (screenshots, autoplay).
+    // Called after the draw step with the number of the frame just run, counting from 1
+    // (screenshots, autoplay).
     void setAfterFrameHook(std::function<void(uint64_t)> hook) { afterFrame_ = std::move(hook); }
 
     // Stops the main loop at the end of the current iteration.
@@ -109,28 +119,27 @@ public:
 private:
     Runtime();
     ~Runtime();
-    void applyRequests();
     void applySceneChange();
+    void teardown();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionRunner> actionRunner_;
     std::unique_ptr<EventHub> eventHub_;
     ThreadQueue gameThreadQueue_, hostCallQueue_;
 
-    View* view_ = nullptr;
+    View* view_ = nullptr;  // retained
     Renderer* renderer_ = nullptr;
     double animationInterval_ = 1.0 / 60.0;
 
-    std::vector<Scene*> sceneStack_;  // retained
-    Scene* runningScene_ = nullptr;   // retained
+    std::vector<Scene*> sceneStack_;    // retained
+    Scene* runningScene_ = nullptr;     // retained
     std::vector<Scene*> poppedScenes_;  // retained until the next scene change
     bool sceneChangePending_ = false;
     Node* notificationNode_ = nullptr;  // retained
 
-    // Requests from any thread: -1 none, otherwise the state asked for last.
-    std::atomic<int> pauseRequest_{-1}, animationRequest_{-1};
+    // Written from any thread, read once at the start of a frame.
     std::atomic<bool> paused_{false}, animating_{true};
-    bool resetDt_ = false;
+    std::atomic<bool> resetDt_{false};
     bool drawEnabled_ = true;
     bool displayStats_ = false;
     std::atomic<bool> endRequested_{false};

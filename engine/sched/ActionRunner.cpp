@@ -245,6 +245,17 @@ void ActionRunner::forgetTarget(const Node* target) {
     impl_->needsCompaction = true;
 }
 
+void ActionRunner::removeAllActions() {
+    Impl::Busy busy(*impl_);
+    // stop() may add records; those added during the walk are stopped by a later call.
+    const std::vector<TargetRecord*> records = impl_->order;
+    for (TargetRecord* record : records) {
+        impl_->removeAllFrom(*record);
+        record->paused = false;
+    }
+    impl_->needsCompaction = true;
+}
+
 void ActionRunner::beginFrame() {
     ++impl_->frame;
     impl_->frameMarked = true;

@@ -35,6 +35,8 @@ public:
 
     // Drops the target's actions and its pause flag; for a node that is being destroyed.
     void forgetTarget(const Node* target);
+    // Stops every action of every target and forgets every pause flag (runtime teardown).
+    void removeAllActions();
 
     // Marks the start of a frame. An action added after this call (before or during the
     // next update) is first stepped in the following frame. Without calls to beginFrame,
