@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
-    // Backends attach their uploaded copy here (owned by the backend object).
+    // Backends attach their uploaded copy here, one per backend object; the texture owns it.
+    // Setting null drops the backend's handle.
     struct BackendHandle {
         virtual ~BackendHandle() = default;
     };
@@ -55,7 +57,8 @@ public:
 
 private:
     TextureCache() = default;
-    std::map<std::string, Texture*> textures_;  // retained
+    std::map<std::string, Texture*> textures_;  // by resolved path, retained
+    std::set<std::string> missing_;             // names already logged as missing
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A solid colour rectangle (full window unless a size is given). Opacity is the colour's alpha.
+// A solid colour rectangle (full window unless a size is given). Opacity is the colour's alpha
+// and does not cascade to children.
 
 #include "engine/scene/Scene.h"
 

@@ -1,0 +1,140 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+
+namespace engine {
+
+namespace {
+
+// Decodes with SDL2_image and converts to tightly packed RGBA bytes.
+bool decodeImage(const std::string& fullPath, int& width, int& height, std::vector<uint8_t>& out) {
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    width = rgba->w;
+    height = rgba->h;
+    out.resize(std::size_t(width) * std::size_t(height) * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(src + std::size_t(y) * std::size_t(rgba->pitch), rowBytes, out.data() + std::size_t(y) * rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+Texture::~Texture() = default;
+
+Texture* Texture::createFromFile(const std::string& name) {
+    const std::string full = Files::instance().fullPathFor(name);
+    if (full.empty()) return nullptr;
+    auto* texture = new Texture();
+    if (!decodeImage(full, texture->width_, texture->height_, texture->pixels_)) {
+        log("Texture: cannot decode \"%s\": %s", full.c_str(), IMG_GetError());
+        delete texture;
+        return nullptr;
+    }
+    texture->path_ = full;
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFromRGBA(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    auto* texture = new Texture();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::white() {
+    // Lives for the whole process; nothing ever releases this reference.
+    static Texture* instance = [] {
+        auto* texture = new Texture();
+        texture->width_ = texture->height_ = 1;
+        texture->pixels_ = {255, 255, 255, 255};
+        return texture;
+    }();
+    return instance;
+}
+
+Texture::BackendHandle* Texture::getBackendHandle(const void* backend) const {
+    auto it = handles_.find(backend);
+    return it == handles_.end() ? nullptr : it->second.get();
+}
+
+void Texture::setBackendHandle(const void* backend, std::unique_ptr<BackendHandle> handle) const {
+    if (!handle) {
+        // Moved out first: the handle's destructor may call back into this texture.
+        auto it = handles_.find(backend);
+        if (it == handles_.end()) return;
+        std::unique_ptr<BackendHandle> old = std::move(it->second);
+        handles_.erase(it);
+        return;
+    }
+    handles_[backend] = std::move(handle);
+}
+
+// ---- cache ----
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const std::string full = Files::instance().fullPathFor(name);
+    if (full.empty()) {
+        if (missing_.insert(name).second) log("TextureCache: image \"%s\" not found", name.c_str());
+        return nullptr;
+    }
+    auto it = textures_.find(full);
+    if (it != textures_.end()) return it->second;
+    Texture* texture = Texture::createFromFile(full);
+    if (!texture) {
+        if (missing_.insert(name).second) log("TextureCache: image \"%s\" cannot be read", name.c_str());
+        return nullptr;
+    }
+    texture->retain();
+    textures_[full] = texture;
+    return texture;
+}
+
+Texture* TextureCache::getTexture(const std::string& name) const {
+    const std::string full = Files::instance().fullPathFor(name);
+    if (full.empty()) return nullptr;
+    auto it = textures_.find(full);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* texture = it->second;
+        if (texture->referenceCount() == 1) {  // only the cache still holds it
+            it = textures_.erase(it);
+            texture->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    std::map<std::string, Texture*> old;
+    old.swap(textures_);
+    for (auto& [path, texture] : old) texture->release();
+}
+
+}  // namespace engine
