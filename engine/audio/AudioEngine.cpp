@@ -36,8 +36,8 @@ AudioEngine::~AudioEngine() = default;
 void AudioEngine::open(Output output) {
     std::lock_guard<std::mutex> lock(mutex_);
     releaseOutputLocked();
-    if (output == Output::Device) {
-        backend_ = SdlAudioBackend::open();
+    if (output != Output::Silent) {
+        backend_ = SdlAudioBackend::open(/*acceptDummyDriver=*/output == Output::Mixer);
         if (!backend_) log("audio: no sound device, playing silently");
     }
     if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();

@@ -35,8 +35,13 @@ public:
     using FinishCallback = std::function<void(int id, const std::string& path)>;
 
     enum class Output {
-        // The sound card; falls back to Silent when it cannot be opened.
+        // The sound card; falls back to Silent when none can be opened, and when SDL offers
+        // only its dummy driver (it swallows sound in real time, so ends would not follow
+        // the game clock of a headless run).
         Device,
+        // The mixer on whichever driver SDL picks, the dummy one included; falls back to
+        // Silent when it cannot be opened.
+        Mixer,
         Silent,
     };
 

@@ -153,7 +153,8 @@ TEST_F(AudioTest, NotFinishedOneFrameBeforeTheLength) {
     recordFinish(id);
     frames(74);  // 1.2333 s of 1.25 s
     EXPECT_TRUE(audio().isPlaying(id));
-    frames(2);
+    EXPECT_NEAR(audio().getCurrentTime(id), 74 * kFrame, 1e-9);
+    frames(1);  // 75 frames are exactly 1.25 s: it ends now and is reported next frame
     EXPECT_TRUE(finishes_.empty());
     EXPECT_FALSE(audio().isPlaying(id));
     frames(1);
@@ -299,10 +300,25 @@ TEST_F(AudioTest, DeviceThatCannotOpenFallsBackToSilent) {
     EXPECT_NEAR(audio().getCurrentTime(id), 3 * kFrame, 1e-9);
 }
 
-// The sound card through SDL's dummy driver, which consumes sound in real time.
-TEST_F(AudioTest, DeviceOutputPlaysAndReportsTheEnd) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+// A headless run asks for the device and gets the game clock, not SDL's real-time dummy.
+TEST_F(AudioTest, DeviceOnTheDummyDriverPlaysSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     audio().open(AudioEngine::Output::Device);
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(audio().isSilent());
+    int id = audio().play(kShort);
+    recordFinish(id);
+    frames(31);
+    ASSERT_EQ(finishes_.size(), 1u);
+    EXPECT_EQ(finishes_[0].frame, 31);
+}
+
+// The mixer through SDL's dummy driver, which consumes sound in real time.
+TEST_F(AudioTest, MixerOutputPlaysAndReportsTheEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    audio().open(AudioEngine::Output::Mixer);
     if (audio().isSilent()) GTEST_SKIP() << "no SDL audio driver could be opened";
     EXPECT_EQ(audio().getOutputName(), "sdl");
     int id = audio().play(kShort, false, 0.5f);

@@ -16,11 +16,17 @@ namespace {
 constexpr int kInitialChannels = 32;
 }
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(bool acceptDummyDriver) {
     // One mixer per process.
     if (active_.load()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: SDL audio unavailable: %s", SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!acceptDummyDriver && driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "disk") == 0)) {
+        log("audio: SDL offers only its %s driver", driver);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log("audio: no Ogg Vorbis decoder: %s", Mix_GetError());

@@ -20,8 +20,9 @@ namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Null when the audio device cannot be opened.
-    static std::unique_ptr<SdlAudioBackend> open();
+    // Null when the audio device cannot be opened, or when SDL would use its dummy driver
+    // and that is not accepted.
+    static std::unique_ptr<SdlAudioBackend> open(bool acceptDummyDriver);
     ~SdlAudioBackend() override;
 
     const char* getName() const override { return "sdl"; }
