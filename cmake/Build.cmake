@@ -11,6 +11,8 @@ file(GLOB_RECURSE BW_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.
 add_library(bw_game STATIC ${BW_GAME_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(bw_game PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(bw_game PUBLIC bw_engine)
+set(BW_UPDATE_SERVER_URL "" CACHE STRING "Base URL of the data update server, ending in /; empty sends no update request")
+target_compile_definitions(bw_game PRIVATE BW_UPDATE_SERVER_URL="${BW_UPDATE_SERVER_URL}")
 
 # ---- content built with the program -----------------------------------------------------------
 set(BW_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)

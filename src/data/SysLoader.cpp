@@ -1,0 +1,108 @@
+#include "data/SysLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <rapidjson/document.h>
+
+#include "data/SysUpdate.h"
+#include "engine/io/Plist.h"
+
+engine::ValueList loadSysFile(const std::string& fileName) {
+    return engine::plist::readList(SysUpdate::checkUpdate(fileName));
+}
+
+namespace sysdata {
+
+const std::vector<std::string>& dataFileNames() {
+    static const std::vector<std::string> names = {
+        "sys_heros.xml",         "sys_artifacts.xml",       "sys_teams.xml",
+        "sys_monsters.xml",      "sys_actions.xml",         "sys_castskilleffects.xml",
+        "sys_weatherinfos.xml",  "sys_actionsegs.xml",      "sys_skills.xml",
+        "sys_rangedattacks.xml", "sys_maps.xml",            "sys_monsterais.xml",
+        "sys_buffs.xml",         "sys_herolevels.xml",      "sys_models.xml",
+        "sys_shakes.xml",        "sys_storydialogs.xml",    "sys_areas.xml",
+        "sys_areaawards.xml",    "sys_wenzhangs.xml",       "sys_expbooks.xml",
+        "sys_stores.xml",        "sys_giftbags.xml",        "sys_newbieguides.xml",
+        "sys_giftpops.xml",      "sys_finishawards.xml",    "sys_soundlifecycles.xml",
+        "sys_timelimitpassawards.xml", "sys_luckydraws.xml", "sys_beforefightprops.xml",
+        "sys_openweapongems.xml", "sys_buychips.xml",       "sys_integralexchanges.xml",
+        "sys_onlineawards.xml",  "sys_dailysignins.xml",
+    };
+    return names;
+}
+
+bool isDataFileName(const std::string& name) {
+    const auto& names = dataFileNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<int> Row::integerList(const char* key) const { return parseIntegerList(text(key)); }
+
+namespace {
+
+int truncateToInt(double d) {
+    if (!std::isfinite(d)) return 0;
+    d = std::trunc(d);
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+std::vector<int> parseIntegerList(const std::string& text) {
+    std::vector<int> out;
+    if (text.empty()) return out;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsArray()) return out;
+    for (const auto& element : doc.GetArray()) {
+        if (element.IsInt()) {
+            out.push_back(element.GetInt());
+        } else if (element.IsNumber()) {
+            out.push_back(truncateToInt(element.GetDouble()));
+        } else {
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitText(const std::string& text, const std::string& separator) {
+    if (separator.empty()) return {text};
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t found = text.find(separator, start);
+        if (found == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> parseMaterialPairs(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& item : splitText(text, "|")) {
+        if (item.empty()) continue;
+        std::vector<std::string> parts = splitText(item, ":");
+        out.emplace_back(parts[0], parts.size() > 1 ? parts[1] : std::string());
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> parseAwardPairs(const std::string& text) {
+    std::vector<std::pair<int, int>> out;
+    for (const std::string& item : splitText(text, "|")) {
+        std::vector<std::string> parts = splitText(item, ":");
+        if (parts.size() < 2) continue;
+        out.emplace_back(engine::Value(parts[0]).asInt(), engine::Value(parts[1]).asInt());
+    }
+    return out;
+}
+
+}  // namespace sysdata
