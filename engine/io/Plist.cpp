@@ -1,9 +1,10 @@
 #include "engine/io/Plist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <pugixml.hpp>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
@@ -17,11 +18,6 @@ namespace {
 // Deeper nesting than this is treated as malformed rather than risking the stack.
 constexpr int kMaxDepth = 256;
 
-// Whitespace-only text is kept only where it is an element's sole content
-// (<string> </string>), so indentation between elements never becomes a node.
-constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_eol |
-                                 pugi::parse_ws_pcdata_single;
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 void trim(const char*& begin, const char*& end) {
@@ -29,41 +25,16 @@ void trim(const char*& begin, const char*& end) {
     while (end > begin && isSpace(end[-1])) --end;
 }
 
-// Text of an element: pugixml keeps it in the first PCDATA/CDATA child, in place.
-const char* textOf(pugi::xml_node node, size_t& length) {
-    pugi::xml_node child = node.first_child();
-    if (child && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) {
-        if (!child.next_sibling()) {
-            const char* text = child.value();
-            length = std::strlen(text);
-            return text;
-        }
+bool isBlank(const std::string& s) {
+    for (char c : s) {
+        if (!isSpace(c)) return false;
     }
-    length = 0;
-    return "";
+    return true;
 }
 
-// Mixed content (text split by comments or CDATA sections) joined in order.
-std::string joinedTextOf(pugi::xml_node node) {
-    std::string out;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-    }
-    return out;
-}
-
-std::string stringOf(pugi::xml_node node) {
-    pugi::xml_node child = node.first_child();
-    if (child && child.next_sibling()) return joinedTextOf(node);
-    size_t length = 0;
-    const char* text = textOf(node, length);
-    return std::string(text, length);
-}
-
-Value integerOf(pugi::xml_node node) {
-    size_t length = 0;
-    const char* begin = textOf(node, length);
-    const char* end = begin + length;
+Value integerOf(const std::string& text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     trim(begin, end);
     if (begin < end && *begin == '+') ++begin;
     long long v = 0;
@@ -73,10 +44,9 @@ Value integerOf(pugi::xml_node node) {
     return Value(Value(std::string(begin, end)).asInt64());
 }
 
-Value realOf(pugi::xml_node node) {
-    size_t length = 0;
-    const char* begin = textOf(node, length);
-    const char* end = begin + length;
+Value realOf(const std::string& text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     trim(begin, end);
     bool negative = false;
     if (begin < end && (*begin == '+' || *begin == '-')) {
@@ -89,142 +59,521 @@ Value realOf(pugi::xml_node node) {
     return Value(negative ? -d : d);
 }
 
+void appendUtf8(std::string& out, unsigned long cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Characters that end a plain run of text: markup, an entity, a carriage return.
+struct TextStops {
+    bool stop[256] = {};
+    constexpr TextStops() { stop['<'] = stop['&'] = stop['\r'] = true; }
+};
+constexpr TextStops kTextStops;
+
+// A single-pass reader that builds the value tree straight from the text, without an
+// intermediate document. It checks what a well-formed document needs (balanced and matching
+// tags, closed comments, sections and quotes) and skips elements that carry no value.
 class Reader {
 public:
-    bool failed = false;
-    std::string error;
+    Reader(const char* begin, const char* end) : begin_(begin), p_(begin), end_(end) {}
 
-    void fail(const char* message) {
-        if (!failed) error = message;
-        failed = true;
+    bool parseDocument(Value& out) {
+        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+        Tag root;
+        for (;;) {
+            while (p_ < end_ && isSpace(*p_)) ++p_;
+            if (p_ >= end_ || *p_ != '<') return fail("no document element");
+            if (startsWith("<?")) {
+                if (!skipPast("?>", "unclosed processing instruction")) return false;
+            } else if (startsWith("<!--")) {
+                if (!skipPast("-->", "unclosed comment")) return false;
+            } else if (startsWith("<!DOCTYPE")) {
+                if (!skipDoctype()) return false;
+            } else {
+                if (!readStartTag(root)) return false;
+                break;
+            }
+        }
+        Tag valueTag = root;
+        if (is(root, "plist")) {
+            if (root.selfClosing) return fail("no value");
+            Item item = nextChild(root, valueTag);
+            if (item == Item::Error) return false;
+            if (item == Item::End) return fail("no value");
+        }
+        bool known = false;
+        out = readValue(valueTag, 0, known);
+        if (!known) {
+            if (!failed_) unknownRoot_ = std::string(valueTag.name, valueTag.length);
+            return false;
+        }
+        if (is(root, "plist")) {
+            // The rest of <plist> must still be well formed.
+            Tag child;
+            for (;;) {
+                Item item = nextChild(root, child);
+                if (item == Item::Error) return false;
+                if (item == Item::End) break;
+                if (!skipElement(child)) return false;
+            }
+        }
+        return true;
     }
 
-    // Returns false for elements that carry no value (unknown names), which are skipped.
-    bool read(pugi::xml_node node, Value& out, int depth) {
-        const char* name = node.name();
-        switch (name[0]) {
+    std::string error() const {
+        if (!unknownRoot_.empty()) return "unknown element <" + unknownRoot_ + ">";
+        return std::string(message_) + " at offset " + std::to_string(offset_);
+    }
+
+private:
+    struct Tag {
+        const char* name = "";
+        size_t length = 0;
+        bool selfClosing = false;
+    };
+    enum class Item { Element, End, Error };
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    bool failed_ = false;
+    const char* message_ = "";
+    size_t offset_ = 0;
+    std::string unknownRoot_;
+    std::string scratch_;
+    std::vector<std::pair<const char*, size_t>> skipStack_;
+
+    bool fail(const char* message) {
+        if (!failed_) {
+            failed_ = true;
+            message_ = message;
+            offset_ = static_cast<size_t>(p_ - begin_);
+        }
+        return false;
+    }
+
+    bool startsWith(const char* s) const {
+        size_t n = std::strlen(s);
+        return static_cast<size_t>(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
+    }
+
+    template <size_t N>
+    static bool is(const Tag& tag, const char (&name)[N]) {
+        return tag.length == N - 1 && std::memcmp(tag.name, name, N - 1) == 0;
+    }
+
+    bool skipPast(const char* terminator, const char* message) {
+        size_t n = std::strlen(terminator);
+        for (const char* q = p_; q + n <= end_; ++q) {
+            q = static_cast<const char*>(std::memchr(q, terminator[0], static_cast<size_t>(end_ - q)));
+            if (!q || q + n > end_) break;
+            if (std::memcmp(q, terminator, n) == 0) {
+                p_ = q + n;
+                return true;
+            }
+        }
+        return fail(message);
+    }
+
+    // <!DOCTYPE ...> with quoted literals and an optional [internal subset].
+    bool skipDoctype() {
+        int brackets = 0;
+        for (const char* q = p_ + 9; q < end_; ++q) {
+            char c = *q;
+            if (c == '"' || c == '\'') {
+                const char* close = static_cast<const char*>(std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1)));
+                if (!close) break;
+                q = close;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                p_ = q + 1;
+                return true;
+            }
+        }
+        return fail("unclosed document type");
+    }
+
+    // At '<' of a start tag: reads the name and attributes up to '>' or '/>'.
+    bool readStartTag(Tag& tag) {
+        const char* q = p_ + 1;
+        const char* name = q;
+        while (q < end_ && !isSpace(*q) && *q != '/' && *q != '>') ++q;
+        if (q == name || q >= end_) {
+            p_ = q;
+            return fail(q >= end_ ? "unexpected end of text" : "bad element name");
+        }
+        tag.name = name;
+        tag.length = static_cast<size_t>(q - name);
+        tag.selfClosing = false;
+        for (;;) {
+            while (q < end_ && isSpace(*q)) ++q;
+            if (q >= end_) {
+                p_ = q;
+                return fail("unexpected end of text");
+            }
+            if (*q == '>') {
+                p_ = q + 1;
+                return true;
+            }
+            if (*q == '/') {
+                if (q + 1 >= end_ || q[1] != '>') {
+                    p_ = q;
+                    return fail("bad start tag");
+                }
+                tag.selfClosing = true;
+                p_ = q + 2;
+                return true;
+            }
+            // An attribute: name = "value" (or 'value').
+            const char* attr = q;
+            while (q < end_ && !isSpace(*q) && *q != '=' && *q != '>' && *q != '/') ++q;
+            while (q < end_ && isSpace(*q)) ++q;
+            if (q == attr || q >= end_ || *q != '=') {
+                p_ = q;
+                return fail("bad attribute");
+            }
+            ++q;
+            while (q < end_ && isSpace(*q)) ++q;
+            if (q >= end_ || (*q != '"' && *q != '\'')) {
+                p_ = q;
+                return fail("bad attribute");
+            }
+            const char* close = static_cast<const char*>(std::memchr(q + 1, *q, static_cast<size_t>(end_ - q - 1)));
+            if (!close) {
+                p_ = q;
+                return fail("unclosed attribute value");
+            }
+            q = close + 1;
+        }
+    }
+
+    // At "</": reads the end tag and checks it closes `name`.
+    bool readEndTag(const char* name, size_t length) {
+        const char* q = p_ + 2;
+        const char* closeName = q;
+        while (q < end_ && !isSpace(*q) && *q != '>') ++q;
+        size_t closeLength = static_cast<size_t>(q - closeName);
+        while (q < end_ && isSpace(*q)) ++q;
+        if (q >= end_ || *q != '>') {
+            p_ = q;
+            return fail("bad end tag");
+        }
+        if (closeLength != length || std::memcmp(closeName, name, length) != 0) {
+            return fail("start and end tags do not match");
+        }
+        p_ = q + 1;
+        return true;
+    }
+
+    // Markup that is not an element or an end tag: comments, CDATA, processing instructions.
+    // Returns false (after failing) on anything else that starts with "<!".
+    bool skipOtherMarkup(bool& handled) {
+        handled = true;
+        if (startsWith("<!--")) return skipPast("-->", "unclosed comment");
+        if (startsWith("<![CDATA[")) return skipPast("]]>", "unclosed CDATA section");
+        if (startsWith("<?")) return skipPast("?>", "unclosed processing instruction");
+        if (startsWith("<!")) return fail("unexpected markup");
+        handled = false;
+        return true;
+    }
+
+    // The next child element of `parent` (its start tag read), or End once the parent's end
+    // tag has been read. Text between children is ignored.
+    Item nextChild(const Tag& parent, Tag& child) {
+        for (;;) {
+            const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+            if (!lt) {
+                p_ = end_;
+                fail("unexpected end of text");
+                return Item::Error;
+            }
+            p_ = lt;
+            if (lt + 1 < end_ && lt[1] == '/') {
+                return readEndTag(parent.name, parent.length) ? Item::End : Item::Error;
+            }
+            bool handled = false;
+            if (!skipOtherMarkup(handled)) return Item::Error;
+            if (handled) continue;
+            return readStartTag(child) ? Item::Element : Item::Error;
+        }
+    }
+
+    // Skips an element whose start tag has been read, with everything inside it.
+    bool skipElement(const Tag& tag) {
+        if (tag.selfClosing) return true;
+        skipStack_.clear();
+        skipStack_.emplace_back(tag.name, tag.length);
+        while (!skipStack_.empty()) {
+            const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+            if (!lt) {
+                p_ = end_;
+                return fail("unexpected end of text");
+            }
+            p_ = lt;
+            if (lt + 1 < end_ && lt[1] == '/') {
+                if (!readEndTag(skipStack_.back().first, skipStack_.back().second)) return false;
+                skipStack_.pop_back();
+                continue;
+            }
+            bool handled = false;
+            if (!skipOtherMarkup(handled)) return false;
+            if (handled) continue;
+            Tag inner;
+            if (!readStartTag(inner)) return false;
+            if (!inner.selfClosing) skipStack_.emplace_back(inner.name, inner.length);
+        }
+        return true;
+    }
+
+    // Appends text with entities decoded and line ends normalised; stops at '<' or the end.
+    void appendText(std::string& out) {
+        for (;;) {
+            const char* run = p_;
+            while (p_ < end_ && !kTextStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
+            out.append(run, static_cast<size_t>(p_ - run));
+            if (p_ >= end_ || *p_ == '<') return;
+            if (*p_ == '\r') {
+                out += '\n';
+                ++p_;
+                if (p_ < end_ && *p_ == '\n') ++p_;
+                continue;
+            }
+            appendEntity(out);
+        }
+    }
+
+    // At '&'. Unknown or malformed references are kept as they are.
+    void appendEntity(std::string& out) {
+        const char* semi = static_cast<const char*>(std::memchr(p_, ';', std::min<size_t>(static_cast<size_t>(end_ - p_), 12)));
+        if (semi) {
+            const char* name = p_ + 1;
+            size_t length = static_cast<size_t>(semi - name);
+            char c = 0;
+            if (length == 2 && name[0] == 'l' && name[1] == 't') c = '<';
+            else if (length == 2 && name[0] == 'g' && name[1] == 't') c = '>';
+            else if (length == 3 && std::memcmp(name, "amp", 3) == 0) c = '&';
+            else if (length == 4 && std::memcmp(name, "quot", 4) == 0) c = '"';
+            else if (length == 4 && std::memcmp(name, "apos", 4) == 0) c = '\'';
+            if (c) {
+                out += c;
+                p_ = semi + 1;
+                return;
+            }
+            if (length >= 2 && name[0] == '#') {
+                bool hex = name[1] == 'x';
+                const char* digits = name + (hex ? 2 : 1);
+                unsigned long cp = 0;
+                auto r = std::from_chars(digits, semi, cp, hex ? 16 : 10);
+                if (r.ec == std::errc() && r.ptr == semi && digits < semi && cp > 0 && cp <= 0x10FFFF) {
+                    appendUtf8(out, cp);
+                    p_ = semi + 1;
+                    return;
+                }
+            }
+        }
+        out += '&';
+        ++p_;
+    }
+
+    // The text of an element whose start tag has been read, up to and including its end tag.
+    // Text split by comments or CDATA sections is joined; nested elements are skipped; text that
+    // is only whitespace is kept only when it is the element's sole content.
+    bool readText(const Tag& tag, std::string& out) {
+        out.clear();
+        if (tag.selfClosing) return true;
+        // The common case: plain text, then the end tag.
+        appendText(out);
+        if (p_ >= end_) return fail("unexpected end of text");
+        if (p_ + 1 < end_ && p_[1] == '/') return readEndTag(tag.name, tag.length);
+
+        int pieces = out.empty() ? 0 : 1;
+        std::string soleBlank;
+        if (pieces == 1 && isBlank(out)) {
+            soleBlank.swap(out);
+            out.clear();
+        }
+        std::string piece;
+        for (;;) {
+            if (p_ >= end_) return fail("unexpected end of text");
+            if (p_ + 1 < end_ && p_[1] == '/') {
+                if (!readEndTag(tag.name, tag.length)) return false;
+                break;
+            }
+            if (startsWith("<![CDATA[")) {
+                const char* body = p_ + 9;
+                if (!skipPast("]]>", "unclosed CDATA section")) return false;
+                for (const char* c = body; c < p_ - 3; ++c) {
+                    if (*c == '\r') {
+                        out += '\n';
+                        if (c + 1 < p_ - 3 && c[1] == '\n') ++c;
+                    } else {
+                        out += *c;
+                    }
+                }
+                ++pieces;
+            } else {
+                bool handled = false;
+                if (!skipOtherMarkup(handled)) return false;
+                if (!handled) {
+                    Tag inner;
+                    if (!readStartTag(inner) || !skipElement(inner)) return false;
+                    ++pieces;
+                }
+            }
+            piece.clear();
+            appendText(piece);
+            if (piece.empty()) continue;
+            if (isBlank(piece)) {
+                if (pieces == 0) soleBlank = piece;
+            } else {
+                out += piece;
+            }
+            ++pieces;
+        }
+        if (pieces == 1 && out.empty()) out.swap(soleBlank);
+        return true;
+    }
+
+    // Reads the value of an element whose start tag has been read. `known` turns false for
+    // elements that carry no value (they are skipped) and on errors (failed_ set).
+    Value readValue(const Tag& tag, int depth, bool& known) {
+        known = true;
+        switch (tag.name[0]) {
             case 'd':
-                if (std::strcmp(name, "dict") == 0) {
-                    readDict(node, out, depth);
-                    return true;
-                }
-                if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
-                    out = Value(stringOf(node));
-                    return true;
-                }
+                if (is(tag, "dict")) return readDict(tag, depth, known);
+                if (is(tag, "data") || is(tag, "date")) return readString(tag, known);
                 break;
             case 'a':
-                if (std::strcmp(name, "array") == 0) {
-                    readArray(node, out, depth);
-                    return true;
-                }
+                if (is(tag, "array")) return readArray(tag, depth, known);
                 break;
             case 's':
-                if (std::strcmp(name, "string") == 0) {
-                    out = Value(stringOf(node));
-                    return true;
-                }
+                if (is(tag, "string")) return readString(tag, known);
                 break;
             case 'i':
-                if (std::strcmp(name, "integer") == 0) {
-                    out = integerOf(node);
-                    return true;
+                if (is(tag, "integer")) {
+                    known = readText(tag, scratch_);
+                    return integerOf(scratch_);
                 }
                 break;
             case 'r':
-                if (std::strcmp(name, "real") == 0) {
-                    out = realOf(node);
-                    return true;
+                if (is(tag, "real")) {
+                    known = readText(tag, scratch_);
+                    return realOf(scratch_);
                 }
                 break;
             case 't':
-                if (std::strcmp(name, "true") == 0) {
-                    out = Value(true);
-                    return true;
+                if (is(tag, "true")) {
+                    known = skipElement(tag);
+                    return Value(true);
                 }
                 break;
             case 'f':
-                if (std::strcmp(name, "false") == 0) {
-                    out = Value(false);
-                    return true;
+                if (is(tag, "false")) {
+                    known = skipElement(tag);
+                    return Value(false);
                 }
                 break;
             default: break;
         }
-        return false;
+        skipElement(tag);
+        known = false;
+        return Value();
     }
 
-private:
-    void readDict(pugi::xml_node node, Value& out, int depth) {
-        ValueMap& map = out.asMap();
-        if (depth > kMaxDepth) {
-            fail("nesting too deep");
-            return;
-        }
-        pugi::xml_node child = node.first_child();
-        while (child && !failed) {
-            if (child.type() != pugi::node_element || std::strcmp(child.name(), "key") != 0) {
-                child = child.next_sibling();
-                continue;
-            }
-            pugi::xml_node valueNode = child.next_sibling();
-            while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
-            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) {
-                child = valueNode;  // a key without a value is dropped
-                continue;
-            }
-            Value value;
-            if (read(valueNode, value, depth + 1)) {
-                // Editors usually write keys in order, so the end is the likely place.
-                auto it = map.emplace_hint(map.end(), stringOf(child), Value());
-                it->second = std::move(value);  // a repeated key keeps the last value
-            }
-            child = valueNode.next_sibling();
-        }
+    Value readString(const Tag& tag, bool& known) {
+        std::string text;
+        known = readText(tag, text);
+        return Value(std::move(text));
     }
 
-    void readArray(pugi::xml_node node, Value& out, int depth) {
-        ValueList& list = out.asList();
+    Value readDict(const Tag& tag, int depth, bool& known) {
+        Value result;
+        ValueMap& map = result.asMap();
         if (depth > kMaxDepth) {
-            fail("nesting too deep");
-            return;
+            known = fail("nesting too deep");
+            return result;
         }
-        size_t count = 0;
-        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) ++count;
-        list.reserve(count);
-        for (pugi::xml_node c = node.first_child(); c && !failed; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
-            list.emplace_back();
-            if (!read(c, list.back(), depth + 1)) list.pop_back();
+        if (tag.selfClosing) return result;
+        std::string key;
+        bool haveKey = false;
+        Tag child;
+        for (;;) {
+            Item item = nextChild(tag, child);
+            if (item != Item::Element) {
+                known = item == Item::End;
+                return result;
+            }
+            if (is(child, "key")) {
+                // A key followed by another key has no value and is dropped.
+                if (!readText(child, key)) break;
+                haveKey = true;
+                continue;
+            }
+            if (!haveKey) {
+                if (!skipElement(child)) break;
+                continue;
+            }
+            haveKey = false;
+            bool valueKnown = false;
+            Value value = readValue(child, depth + 1, valueKnown);
+            if (failed_) break;
+            if (!valueKnown) continue;
+            // Editors usually write keys in order, so the end is the likely place. A repeated
+            // key keeps the last value.
+            map.insert_or_assign(map.end(), std::move(key), std::move(value));
         }
+        known = false;
+        return result;
+    }
+
+    Value readArray(const Tag& tag, int depth, bool& known) {
+        Value result;
+        ValueList& list = result.asList();
+        if (depth > kMaxDepth) {
+            known = fail("nesting too deep");
+            return result;
+        }
+        if (tag.selfClosing) return result;
+        Tag child;
+        for (;;) {
+            Item item = nextChild(tag, child);
+            if (item != Item::Element) {
+                known = item == Item::End;
+                return result;
+            }
+            bool valueKnown = false;
+            Value value = readValue(child, depth + 1, valueKnown);
+            if (failed_) break;
+            if (valueKnown) list.push_back(std::move(value));
+        }
+        known = false;
+        return result;
     }
 };
 
-bool parseBuffer(char* data, size_t size, Value& out, std::string* error) {
+bool parseBuffer(const char* data, size_t size, Value& out, std::string* error) {
     out = Value();
-    pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_buffer_inplace(data, size, kParseFlags, pugi::encoding_utf8);
-    if (!result) {
-        if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
-        return false;
-    }
-    pugi::xml_node root = doc.document_element();
-    if (root && std::strcmp(root.name(), "plist") == 0) {
-        root = root.first_child();
-        while (root && root.type() != pugi::node_element) root = root.next_sibling();
-    }
-    if (!root) {
-        if (error) *error = "no value";
-        return false;
-    }
-    Reader reader;
+    Reader reader(data, data + size);
     Value value;
-    if (!reader.read(root, value, 0)) {
-        if (error) *error = std::string("unknown element <") + root.name() + ">";
-        return false;
-    }
-    if (reader.failed) {
-        if (error) *error = reader.error;
+    if (!reader.parseDocument(value)) {
+        if (error) *error = reader.error();
         return false;
     }
     out = std::move(value);
@@ -328,8 +677,7 @@ void write(std::string& out, const Value& v, int depth) {
 }  // namespace
 
 bool parse(const std::string& text, Value& out, std::string* error) {
-    std::string copy(text);  // parsed in place
-    return parseBuffer(copy.data(), copy.size(), out, error);
+    return parseBuffer(text.data(), text.size(), out, error);
 }
 
 ValueMap readMap(const std::string& name) {
