@@ -1,0 +1,74 @@
+#include "app/AppDelegate.h"
+
+#include <string>
+
+#include "app/SceneLoader.h"
+#include "bridge/ChannelMsgDispatcher.h"
+#include "engine/app/Runtime.h"
+#include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/io/Files.h"
+#include "engine/sched/Scheduler.h"
+#include "player/UserData.h"
+
+namespace {
+
+const char* const kDispatcherKey = "ChannelMsgDispatcher::loop";
+
+const char* const kSearchPaths[] = {
+    "res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI", "scene",
+    "res/model_shenqi",
+};
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    if (!dispatcherScheduled_) return;
+    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
+        runtime->getScheduler()->unschedule(kDispatcherKey, ChannelMsgDispatcher::getInstance());
+}
+
+const char* AppDelegate::viewTitle() {
+    static const std::string title = std::string("bwskr version: ") + __DATE__ + " " + __TIME__;
+    return title.c_str();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    if (!runtime->getView()) {
+        engine::View* view = engine::View::create(
+            viewTitle(), engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
+        runtime->setView(view);
+    }
+    if (engine::View* view = runtime->getView()) {
+        view->setDesignResolution(engine::Size(kDesignWidth, kDesignHeight),
+                                  engine::View::Policy::ExactFit);
+    }
+    runtime->setDisplayStats(false);
+    runtime->setAnimationInterval(1.0 / 60.0);
+
+    engine::Files& files = engine::Files::instance();
+    for (const char* path : kSearchPaths) files.addSearchPath(path);
+
+    ChannelMsgDispatcher* dispatcher = ChannelMsgDispatcher::getInstance();
+    runtime->getScheduler()->schedule([dispatcher](float dt) { dispatcher->loop(dt); }, dispatcher,
+                                      kDispatcherKey, kDispatchInterval,
+                                      engine::Scheduler::kRepeatForever, 0.0f, false);
+    dispatcherScheduled_ = true;
+
+    runtime->runWithScene(SceneLoader::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Runtime::getInstance()->stopAnimation();
+    engine::AudioEngine::instance().pauseAll();
+    UserData::getInstance()->saveData();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Runtime::getInstance()->startAnimation();
+    engine::AudioEngine::instance().resumeAll();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The screen navigator: one permanent base scene holding this layer, and at most one game
+// screen pushed above it. A screen change pops the current screen; when the base scene
+// comes back to the front its enter handler builds and pushes the screen asked for.
+
+#include <vector>
+
+#include "app/SceneDef.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Scene.h"
+
+class SceneLoader : public engine::Layer {
+public:
+    static SceneLoader* _instance;
+
+    // The base scene with the navigator in it.
+    static engine::Scene* createScene();
+    static SceneLoader* create() { return engine::makeAutoreleased<SceneLoader>(); }
+    bool init() override;
+    void onEnter() override;
+
+    // Requests a screen change; ignored before the first screen has been shown.
+    static void loadScene(SceneDef def, const engine::Value& param);
+    // Back one step in the history; with no history, to MAIN.
+    static void returnPrevScene();
+
+    // The node kept above every screen under the name "common_ui" (null removes it).
+    static void setCommonUI(engine::Node* node);
+    static engine::Node* getCommonUI();
+
+    SceneDef getCurDef() const { return curDef_; }
+    const engine::Value& getCurParam() const { return curParam_; }
+    SceneDef getPrevDef() const { return prevDef_; }
+    const engine::Value& getPrevParam() const { return prevParam_; }
+    const std::vector<SceneDef>& getHistoryDefs() const { return historyDefs_; }
+    const std::vector<engine::Value>& getHistoryParams() const { return historyParams_; }
+    // The screen currently pushed above the base scene, or null.
+    engine::Scene* getCurrentScreen() const { return screens_.back(); }
+
+protected:
+    SceneLoader() = default;
+    ~SceneLoader() override;
+    ENGINE_CREATABLE;
+
+private:
+    void changeScene(SceneDef def, const engine::Value& param);
+    void goBack();
+    void pushScreen(engine::Scene* screen);
+    void clearHistory();
+
+    engine::RetainList<engine::Scene> screens_;
+    SceneDef curDef_ = START_SCENE;
+    engine::Value curParam_;
+    SceneDef prevDef_ = static_cast<SceneDef>(0);
+    engine::Value prevParam_;
+    std::vector<SceneDef> historyDefs_;
+    std::vector<engine::Value> historyParams_;
+    engine::RefPtr<engine::Node> notificationNode_;
+};

@@ -1,0 +1,4 @@
+#include "ui/PublicPopWin.h"
+
+engine::RetainList<BaseUI> PublicPopWin::openWins;
+engine::Node* PublicPopWin::Publiclayer = nullptr;

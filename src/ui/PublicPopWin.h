@@ -1,0 +1,21 @@
+#pragma once
+// The pop-up window registry: the windows that are open, and the layer new windows open on.
+
+#include "engine/base/Ref.h"
+#include "ui/BaseUI.h"
+
+namespace engine {
+class Node;
+}
+
+class PublicPopWin : public BaseUI {
+public:
+    // Open windows, oldest first; the list retains them.
+    static engine::RetainList<BaseUI> openWins;
+    // Where new windows are added; its tag tells which screen is shown. Null when no screen
+    // has set it.
+    static engine::Node* Publiclayer;
+
+protected:
+    PublicPopWin() = default;
+};
