@@ -1,0 +1,10 @@
+// Normal drawing: the texel tinted by the vertex colour (undoes the grey-out).
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+
+uniform sampler2D u_texture;
+
+void main()
+{
+    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
