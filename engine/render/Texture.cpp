@@ -1,48 +1,22 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/render/ImageFile.h"
 
 namespace engine {
-
-namespace {
-
-// Decodes with SDL2_image and converts to tightly packed RGBA bytes.
-bool decodeImage(const std::string& fullPath, int& width, int& height, std::vector<uint8_t>& out) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    width = rgba->w;
-    height = rgba->h;
-    out.resize(std::size_t(width) * std::size_t(height) * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(src + std::size_t(y) * std::size_t(rgba->pitch), rowBytes, out.data() + std::size_t(y) * rowBytes);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
-}  // namespace
 
 Texture::~Texture() = default;
 
 Texture* Texture::createFromFile(const std::string& name) {
     const std::string full = Files::instance().fullPathFor(name);
     if (full.empty()) return nullptr;
+    RgbaImage image;
+    if (!readImageFile(full, image)) return nullptr;
     auto* texture = new Texture();
-    if (!decodeImage(full, texture->width_, texture->height_, texture->pixels_)) {
-        log("Texture: cannot decode \"%s\": %s", full.c_str(), IMG_GetError());
-        delete texture;
-        return nullptr;
-    }
+    texture->width_ = image.width;
+    texture->height_ = image.height;
+    texture->pixels_ = std::move(image.pixels);
     texture->path_ = full;
     texture->autorelease();
     return texture;
@@ -134,6 +108,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAll() {
     std::map<std::string, Texture*> old;
     old.swap(textures_);
+    missing_.clear();
     for (auto& [path, texture] : old) texture->release();
 }
 

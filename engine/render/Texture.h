@@ -52,6 +52,7 @@ public:
     Texture* getTexture(const std::string& name) const;
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
+    // Drops every texture and forgets which names were logged as missing.
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
