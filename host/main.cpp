@@ -1,2 +1,19 @@
-// Placeholder until the desktop program lands.
-int main() { return 0; }
+// blazewing: the desktop program. See host/Options.h for the command line.
+
+#include <cstdio>
+
+#include "host/Options.h"
+#include "host/Program.h"
+
+int main(int argc, char** argv) {
+    host::ParsedOptions parsed = host::parseOptions(argc, argv);
+    const char* program = "blazewing";
+    switch (parsed.status) {
+        case host::ParsedOptions::Status::Help: std::fputs(host::usage(program).c_str(), stdout); return 0;
+        case host::ParsedOptions::Status::Error:
+            std::fprintf(stderr, "%s: %s\n%s", program, parsed.message.c_str(), host::usage(program).c_str());
+            return host::kUsageExitCode;
+        case host::ParsedOptions::Status::Run: break;
+    }
+    return host::run(parsed.options);
+}

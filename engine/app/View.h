@@ -3,6 +3,7 @@
 // 1334 x 750) is stretched over the frame, each axis on its own (exact fit), so the visible
 // origin is (0, 0) and the visible size is the design size.
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -39,7 +40,12 @@ public:
     virtual void setStatisticsVisible(bool visible) { statistics_ = visible; }
     bool isStatisticsVisible() const { return statistics_; }
 
+    // A view of the kind the factory makes (by default a headless view); autoreleased.
     static View* create(const std::string& title, const Rect& rect, float frameZoom);
+    // What create() makes: the desktop program installs a window factory, tests a headless
+    // one. The factory returns an autoreleased view (or null); an empty one restores the default.
+    using Factory = std::function<View*(const std::string& title, const Rect& rect, float frameZoom)>;
+    static void setFactory(Factory factory);
 
 protected:
     View() = default;

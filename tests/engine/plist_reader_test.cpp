@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/io/Plist.h"
 
 using engine::Value;
@@ -18,6 +20,8 @@ struct AcceptCase {
     std::string text;
     Value expected;
 };
+
+void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.label; }
 
 class PlistReaderAccepts : public ::testing::TestWithParam<AcceptCase> {};
 

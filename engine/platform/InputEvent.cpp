@@ -1,0 +1,48 @@
+#include "engine/platform/InputEvent.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
+
+namespace engine {
+
+InputEvent InputEvent::touch(EventHub::TouchPhase phase, int id, Vec2 location) {
+    InputEvent e;
+    e.kind = Kind::Touch;
+    e.phase = phase;
+    e.touchId = id;
+    e.location = location;
+    return e;
+}
+
+InputEvent InputEvent::keyEvent(KeyCode code, bool pressed) {
+    InputEvent e;
+    e.kind = Kind::Key;
+    e.key = code;
+    e.pressed = pressed;
+    return e;
+}
+
+InputEvent InputEvent::of(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+}
+
+void deliverInputEvent(const InputEvent& event, Runtime& runtime) {
+    switch (event.kind) {
+        case InputEvent::Kind::Touch:
+            runtime.getEventHub()->dispatchTouch(event.phase, event.touchId, event.location);
+            break;
+        case InputEvent::Kind::Key: runtime.getEventHub()->dispatchKey(event.key, event.pressed); break;
+        case InputEvent::Kind::EnterBackground:
+            if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+            break;
+        case InputEvent::Kind::EnterForeground:
+            if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            break;
+        case InputEvent::Kind::Resized:
+        case InputEvent::Kind::Quit: break;
+    }
+}
+
+}  // namespace engine

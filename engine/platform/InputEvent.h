@@ -1,0 +1,37 @@
+#pragma once
+// What the window layer hands to the runtime: touches and keys in engine terms (design
+// coordinates, engine key codes) and the moves to the background and back.
+
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/event/EventHub.h"
+#include "engine/event/KeyCode.h"
+
+namespace engine {
+
+class Runtime;
+
+struct InputEvent {
+    enum class Kind { Touch, Key, EnterBackground, EnterForeground, Resized, Quit };
+    Kind kind = Kind::Touch;
+    // Touch
+    EventHub::TouchPhase phase = EventHub::TouchPhase::Began;
+    int touchId = 0;
+    Vec2 location;  // design coordinates, origin bottom-left, y up
+    // Key
+    KeyCode key = KeyCode::None;
+    bool pressed = false;
+    // Resized: the window's new size in pixels
+    Size size;
+
+    static InputEvent touch(EventHub::TouchPhase phase, int id, Vec2 location);
+    static InputEvent keyEvent(KeyCode code, bool pressed);
+    static InputEvent of(Kind kind);
+};
+
+// Touches and keys go to the runtime's event hub; the background and the foreground to the
+// current Application. Resized and Quit concern the view and are ignored here.
+void deliverInputEvent(const InputEvent& event, Runtime& runtime);
+
+}  // namespace engine

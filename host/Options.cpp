@@ -1,0 +1,99 @@
+#include "host/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+bool parsePositive(std::string_view text, int64_t& out) {
+    int64_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value <= 0) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+    ParsedOptions result;
+    Options& o = result.options;
+    auto error = [&result](std::string message) {
+        result.status = ParsedOptions::Status::Error;
+        result.message = std::move(message);
+        return result;
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg;
+        std::string_view inlineValue;
+        bool hasInlineValue = false;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+            hasInlineValue = true;
+        }
+        // Fetches the option's value: after '=' or the next argument.
+        auto value = [&](std::string_view& out) {
+            if (hasInlineValue) {
+                out = inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        auto flag = [&](bool& target) {
+            if (hasInlineValue) return false;
+            target = true;
+            return true;
+        };
+
+        std::string_view v;
+        if (name == "--help" || name == "-h") {
+            result.status = ParsedOptions::Status::Help;
+            return result;
+        } else if (name == "--headless") {
+            if (!flag(o.headless)) return error("--headless takes no value");
+        } else if (name == "--engine-demo") {
+            if (!flag(o.engineDemo)) return error("--engine-demo takes no value");
+        } else if (name == "--frames") {
+            if (!value(v)) return error("--frames needs a number of frames");
+            if (!parsePositive(v, o.frames)) {
+                return error("--frames needs a whole number above 0, not '" + std::string(v) + "'");
+            }
+        } else if (name == "--screenshot-every") {
+            if (!value(v)) return error("--screenshot-every needs a number of frames");
+            if (!parsePositive(v, o.screenshotEvery)) {
+                return error("--screenshot-every needs a whole number above 0, not '" + std::string(v) + "'");
+            }
+        } else if (name == "--screenshot-dir" || name == "--writable" || name == "--content") {
+            if (!value(v) || v.empty()) return error(std::string(name) + " needs a folder");
+            std::string& target = name == "--screenshot-dir" ? o.screenshotDir
+                                  : name == "--writable"     ? o.writableDir
+                                                             : o.contentDir;
+            target = std::string(v);
+        } else {
+            return error("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    return result;
+}
+
+std::string usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
+           "       [--writable DIR] [--content DIR] [--engine-demo]\n"
+           "  --headless            no window; draws only the frames it captures\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --screenshot-dir DIR  write shot-NNNNNN.png (frame number) into DIR\n"
+           "  --screenshot-every N  capture every N-th frame (default 60)\n"
+           "  --writable DIR        folder for the save file and settings\n"
+           "  --content DIR         content folder (images, layouts, data)\n"
+           "  --engine-demo         show the engine's demo scene instead of the game\n";
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop program's command line.
+//   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
+//             [--writable DIR] [--content DIR] [--engine-demo] [--help]
+// Values may follow as the next argument or after '=' (--frames=120).
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    int64_t frames = 0;  // 0: run until the window closes or the game ends
+    std::string screenshotDir;  // empty: no screenshots
+    int64_t screenshotEvery = 60;
+    std::string writableDir;  // empty: the default folder
+    std::string contentDir;   // empty: the built-in default
+    bool engineDemo = false;
+};
+
+struct ParsedOptions {
+    enum class Status { Run, Help, Error };
+    Status status = Status::Run;
+    Options options;
+    std::string message;  // what was wrong, for Status::Error
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+std::string usage(const std::string& program);
+
+// Exit code for a command line the program refuses.
+constexpr int kUsageExitCode = 2;
+
+}  // namespace host

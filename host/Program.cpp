@@ -1,0 +1,211 @@
+#include "host/Program.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/app/FrameRunner.h"
+#include "engine/app/Runtime.h"
+#include "engine/app/View.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/io/Files.h"
+#include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/sdl/SdlWindowView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "host/EngineDemo.h"
+#include "host/GameEntry.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kDesignWidth = 1334;
+constexpr float kDesignHeight = 750;
+// A stall (a dragged window, a debugger) is not replayed as one huge step.
+constexpr double kMaxFrameDelta = 0.25;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// SDL falls back to its offscreen driver when there is no display; a window there is not
+// seen by anybody, so only a driver asked for by name (SDL_VIDEODRIVER, as tests do) counts.
+bool canShowWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::log("blazewing: no video: %s", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    bool shown = (requested && *requested) ||
+                 (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
+}
+
+void installViewFactory(bool headless) {
+    if (headless) {
+        engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
+            return engine::HeadlessView::create(title, rect, zoom);
+        });
+        return;
+    }
+    engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
+        if (canShowWindow()) {
+            if (engine::View* window = engine::SdlWindowView::create(title, rect, zoom)) return window;
+        }
+        engine::log("blazewing: cannot open a window; running headless");
+        return engine::HeadlessView::create(title, rect, zoom);
+    });
+}
+
+// The renderer of the view the runtime has now (the game may replace the view).
+void followView(engine::Runtime& runtime) {
+    engine::View* view = runtime.getView();
+    engine::Renderer* renderer = view ? view->getRenderer() : nullptr;
+    if (runtime.getRenderer() != renderer) runtime.setRenderer(renderer);
+}
+
+class Screenshots {
+public:
+    Screenshots(const std::string& dir, int64_t every)
+        : dir_(withSlash(dir)), every_(every), enabled_(!dir.empty()) {}
+    bool enabled() const { return enabled_; }
+    bool wants(uint64_t frame) const { return enabled() && every_ > 0 && frame % uint64_t(every_) == 0; }
+    void capture(engine::Runtime& runtime, uint64_t frame) {
+        if (!wants(frame)) return;
+        engine::Renderer* renderer = runtime.getRenderer();
+        std::string path = dir_ + screenshotName(frame);
+        if (!renderer || !renderer->saveFrameToPng(path)) {
+            engine::log("blazewing: cannot write the screenshot %s", path.c_str());
+            ++failures_;
+        }
+    }
+    int failures() const { return failures_; }
+
+private:
+    std::string dir_;
+    int64_t every_;
+    bool enabled_;
+    int failures_ = 0;
+};
+
+void runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& shots) {
+    engine::FrameRunner runner(&runtime);
+    for (int64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        if (runtime.isEndRequested()) break;
+        engine::View* view = runtime.getView();
+        if (view && !view->pollEvents()) break;
+        followView(runtime);
+        runtime.setDrawEnabled(shots.wants(runtime.getFrameCount() + 1));
+        runner.step();
+    }
+}
+
+void runWindowed(engine::Runtime& runtime, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    runtime.setDrawEnabled(true);
+    Clock::time_point last = Clock::now();
+    for (int64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        if (runtime.isEndRequested()) break;
+        engine::View* view = runtime.getView();
+        if (view && !view->pollEvents()) break;
+        followView(runtime);
+        Clock::time_point start = Clock::now();
+        double dt = std::chrono::duration<double>(start - last).count();
+        last = start;
+        runtime.mainLoop(std::clamp(dt, 0.0, kMaxFrameDelta));
+        double interval = std::max(runtime.getAnimationInterval(), 0.001);
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(interval)));
+    }
+}
+
+}  // namespace
+
+std::string defaultWritableDir() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return withSlash(data) + "blazewing/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/blazewing/";
+    return "blazewing-data/";
+}
+
+std::string defaultContentDir() { return BW_DEFAULT_CONTENT_DIR; }
+
+std::string screenshotName(uint64_t frame) {
+    char name[48];
+    std::snprintf(name, sizeof name, "shot-%06" PRIu64 ".png", frame);
+    return name;
+}
+
+int run(const Options& options) {
+    engine::Files& files = engine::Files::instance();
+    std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        engine::log("blazewing: content folder %s not found", content.c_str());
+    }
+    files.setResourceRoot(withSlash(content));
+    files.setWritablePath(withSlash(options.writableDir.empty() ? defaultWritableDir() : options.writableDir));
+
+    Screenshots shots(options.screenshotDir, options.screenshotEvery);
+    if (shots.enabled()) {
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (!std::filesystem::is_directory(options.screenshotDir)) {
+            engine::log("blazewing: cannot create the screenshot folder %s", options.screenshotDir.c_str());
+            return 1;
+        }
+    }
+
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    runtime->setSetting("headless", options.headless ? "1" : "0");
+    installViewFactory(options.headless);
+
+    std::unique_ptr<engine::Application> game;
+    if (options.engineDemo) {
+        runtime->runWithScene(createEngineDemoScene());
+    } else {
+        game = createGameApplication();
+        if (game && !game->applicationDidFinishLaunching()) {
+            engine::log("blazewing: the game did not start");
+            game.reset();
+            engine::Runtime::destroyInstance();
+            return 1;
+        }
+        if (!game) runtime->runWithScene(engine::Scene::create());
+    }
+    if (!runtime->getView()) {
+        engine::View* view = engine::View::create("Blazewing", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
+        if (view) view->setDesignResolution(engine::Size(kDesignWidth, kDesignHeight), engine::View::Policy::ExactFit);
+        runtime->setView(view);
+    }
+    followView(*runtime);
+
+    auto* window = dynamic_cast<engine::SdlWindowView*>(runtime->getView());
+    if (window && shots.enabled() && window->getSdlRenderer()) window->getSdlRenderer()->setKeepFrames(true);
+    runtime->setAfterFrameHook([runtime, &shots](uint64_t frame) { shots.capture(*runtime, frame); });
+
+    if (window) runWindowed(*runtime, options);
+    else runHeadless(*runtime, options, shots);
+
+    runtime->setAfterFrameHook(nullptr);
+    game.reset();
+    engine::Runtime::destroyInstance();
+    engine::ReleasePool::instance().drain();
+    engine::View::setFactory(nullptr);
+    SDL_Quit();
+    return shots.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace host
