@@ -389,6 +389,22 @@ TEST_F(RenderTest, AdditiveBlendAddsToWhatIsBelow) {
     // Half opacity adds half.
     sprite->setOpacity(128);
     EXPECT_TRUE(rgbNear(draw(root.get()).at(50, 50), Color4B{128, 0, 255, 255}, kBlendTolerance));
+    sprite->setOpacity(255);
+
+    // One texture drawn additive, normal through the triangle path, then additive again: each
+    // draw gets its own blend mode.
+    Sprite* skewed = Sprite::createWithTexture(sprite->getTexture());
+    skewed->setPosition(100, 50);
+    skewed->setSkewX(10);
+    root->addChild(skewed);
+    Sprite* again = Sprite::createWithTexture(sprite->getTexture());
+    again->setPosition(150, 50);
+    again->setBlendMode(BlendMode::Additive);
+    root->addChild(again);
+    FrameImage frame = draw(root.get());
+    EXPECT_TRUE(rgbNear(frame.at(50, 50), kMagenta, kOpaqueTolerance));
+    EXPECT_TRUE(rgbNear(frame.at(100, 50), kRed, kOpaqueTolerance));
+    EXPECT_TRUE(rgbNear(frame.at(150, 50), kMagenta, kOpaqueTolerance));
 }
 
 TEST_F(RenderTest, ColourLayerFillsItsRectangleAndKeepsItsAlphaToItself) {

@@ -243,10 +243,16 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // Triangle list or indexed quads in `vertices`/`indices`, already in pixels.
-    void geometry(SDL_Texture* texture, SDL_BlendMode blend) {
-        if (texture) SDL_SetTextureBlendMode(texture, blend);
-        else SDL_SetRenderDrawBlendMode(renderer, blend);
+    // Triangle list or indexed quads in `vertices`/`indices`, already in pixels. Vertex colours
+    // carry the tint: SDL ignores texture colour modulation here.
+    void geometry(SdlTextureHandle::Uploaded* slot, SDL_BlendMode blend) {
+        SDL_Texture* texture = nullptr;
+        if (slot) {
+            texture = slot->texture;
+            setState(*slot, slot->mod, blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, blend);
+        }
         const int* idx = indices.empty() ? nullptr : indices.data();
         const bool drew = clippedDraw([&] {
             SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), idx,
@@ -520,7 +526,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
         d.vertices.push_back(SDL_Vertex{SDL_FPoint{q.x, q.y}, sc, uvs[i]});
     }
     d.indices.assign({0, 1, 2, 0, 2, 3});
-    d.geometry(slot->texture, blend);
+    d.geometry(slot, blend);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count,
@@ -528,14 +534,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     Impl& d = *impl_;
     count -= count % 3;
     if (!vertices || count <= 0) return;
-    SDL_Texture* sdlTexture = nullptr;
+    SdlTextureHandle::Uploaded* slot = nullptr;
     if (texture) {
-        SdlTextureHandle::Uploaded* slot = d.texturePass(texture, filter);
+        slot = d.texturePass(texture, filter);
         if (!slot) {
             ++d.stats.skipped;
             return;
         }
-        sdlTexture = slot->texture;
     }
     d.vertices.clear();
     d.indices.clear();
@@ -553,7 +558,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         ++d.stats.skipped;
         return;
     }
-    d.geometry(sdlTexture, toSdl(blend));
+    d.geometry(slot, toSdl(blend));
 }
 
 void SdlRenderer::drawPolygon(const Vec2* points, int count, const Color4F& fill, float borderWidth,

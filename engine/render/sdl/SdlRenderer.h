@@ -3,8 +3,9 @@
 // or into an offscreen RGBA surface with the software renderer (no display needed).
 // The design area is stretched over the output, each axis on its own; design coordinates have
 // their origin bottom-left with y up, output pixels top-left with y down.
-// Quads whose transform is only scale, rotation and flip go through SDL's copy path; skewed
-// quads, triangle lists and polygons go through the geometry path.
+// Quads whose transform (as it lands in output pixels) is only scale, rotation and flip go
+// through SDL's copy path; skewed quads (also rotated ones under a non-uniform design stretch),
+// fractional source rectangles, triangle lists and polygons go through the geometry path.
 
 #include <cstdint>
 #include <memory>
