@@ -329,6 +329,11 @@ TEST(ShakeTest, ReverseNegatesAndCloneCopies) {
     engine::RefPtr<Shake> even(Shake::create(1.0f, 3));
     EXPECT_FLOAT_EQ(even->getStrengthX(), 3);
     EXPECT_FLOAT_EQ(even->getStrengthY(), 3);
+    even.reset();
+    shake.reset();
+    reversed.reset();
+    copy.reset();
+    engine::ReleasePool::instance().drain();
 }
 
 TEST_F(RuntimeHelpersTest, ListenerRecorderRemovesEveryListenerOfItsOwnerOnce) {
