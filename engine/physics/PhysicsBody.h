@@ -1,6 +1,8 @@
 #pragma once
 // A body attached to a node with Node::setPhysicsBody (the node retains it). Bodies join the
-// world of the scene the node enters, and leave it when the node exits.
+// world of the scene the node enters, and leave it when the node exits. A body has no
+// position of its own: it sits on its node's position, so moving the node moves the body.
+// Circles are dynamic, edge boxes static (an edge box ignores setDynamic).
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
@@ -33,6 +35,9 @@ public:
     const PhysicsMaterial& getMaterial() const { return material_; }
     Node* getNode() const { return node_; }
     PhysicsWorld* getWorld() const { return world_; }
+    // Where the body is: its node's position, in the space of its world's owner (or in
+    // design space while it is in no world).
+    Vec2 getPosition() const;
 
 private:
     friend class Node;
