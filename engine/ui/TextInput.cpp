@@ -21,7 +21,35 @@ std::string cutToCodePoints(const std::string& text, int count) {
     }
     return text;
 }
+// Drops bytes below 0x20 and DEL: a single-line field takes no line breaks or tabs.
+std::string printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) out.push_back(c);
+    }
+    return out;
+}
+
+// The start of the last UTF-8 code point.
+std::size_t lastCodePointStart(const std::string& text) {
+    std::size_t i = text.size();
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return i;
+    }
+    return 0;
+}
+
+// One keyboard, so one focus. Not retained: a field gives it up when it leaves the scene.
+TextInput* focusedField = nullptr;
+
 }  // namespace
+
+TextInput::~TextInput() {
+    if (focusedField == this) focusedField = nullptr;
+}
 
 TextInput* TextInput::create() { return makeAutoreleased<TextInput>(); }
 
@@ -106,6 +134,63 @@ void TextInput::setContentSize(const Size& size) {
 
 void TextInput::draw(Renderer& renderer, const Affine& transform) {
     drawOwned(label_.get(), renderer, transform);
+}
+
+TextInput* TextInput::getFocused() { return focusedField; }
+
+void TextInput::attachWithIME() {
+    if (focusedField == this) return;
+    if (focusedField) focusedField->detachWithIME();
+    focusedField = this;
+    fireEvent(TextInputEventType::Attach);
+}
+
+void TextInput::detachWithIME() {
+    if (focusedField != this) return;
+    focusedField = nullptr;
+    fireEvent(TextInputEventType::Detach);
+}
+
+void TextInput::onReleasedInside() { attachWithIME(); }
+
+void TextInput::onExit() {
+    detachWithIME();
+    Widget::onExit();
+}
+
+void TextInput::fireEvent(TextInputEventType type) {
+    if (!eventCallback_) return;
+    RefPtr<TextInput> keep(this);
+    EventCallback callback = eventCallback_;
+    callback(this, type);
+}
+
+bool TextInput::typeText(const std::string& utf8) {
+    TextInput* field = focusedField;
+    if (!field) return false;
+    const std::string added = printable(utf8);
+    if (added.empty()) return true;
+    const std::string before = field->text_;
+    field->setString(before + added);
+    if (field->text_ != before) field->fireEvent(TextInputEventType::Insert);
+    return true;
+}
+
+bool TextInput::typeBackspace() {
+    TextInput* field = focusedField;
+    if (!field) return false;
+    if (field->text_.empty()) return true;
+    field->text_.erase(lastCodePointStart(field->text_));
+    field->refresh();
+    field->fireEvent(TextInputEventType::Delete);
+    return true;
+}
+
+bool TextInput::typeEnter() {
+    TextInput* field = focusedField;
+    if (!field) return false;
+    field->detachWithIME();
+    return true;
 }
 
 }  // namespace engine::ui

@@ -14,15 +14,15 @@ Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
 Widget::Widget() = default;
 
-Widget::~Widget() {
-    if (listener_) {
-        listener_->onTouchBegan = nullptr;
-        listener_->onTouchMoved = nullptr;
-        listener_->onTouchEnded = nullptr;
-        listener_->onTouchCancelled = nullptr;
-        if (!listener_->isRemoved() && hub_) hub_->removeListener(listener_.get());
-    }
+namespace {
+// The hub of the runtime that is alive now; never brings a runtime up from a destructor.
+EventHub* liveHub() {
+    Runtime* rt = Runtime::peekInstance();
+    return rt ? rt->getEventHub() : nullptr;
 }
+}  // namespace
+
+Widget::~Widget() { unregisterListener(); }
 
 bool Widget::init() {
     if (!Node::init()) return false;
@@ -54,22 +54,35 @@ void Widget::setSwallowTouches(bool swallow) {
 
 void Widget::registerListener() {
     if (listener_ && !listener_->isRemoved()) return;
+    unregisterListener();
     listener_.reset(TouchOneByOneListener::create());
     listener_->setSwallowTouches(swallow_);
     listener_->onTouchBegan = [this](Touch* t) { return handleTouchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t) { handleTouchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t) { handleTouchEnded(t); };
     listener_->onTouchCancelled = [this](Touch* t) { handleTouchCancelled(t); };
-    hub_ = Runtime::getInstance()->getEventHub();
-    hub_->addListener(listener_.get(), this);
+    resetTouchState();
+    if (EventHub* hub = Runtime::getInstance()->getEventHub()) hub->addListener(listener_.get(), this);
 }
 
 void Widget::unregisterListener() {
     if (listener_) {
-        if (!listener_->isRemoved() && hub_) hub_->removeListener(listener_.get());
+        // The hub may still hold the listener for a dispatch in progress.
+        listener_->onTouchBegan = nullptr;
+        listener_->onTouchMoved = nullptr;
+        listener_->onTouchEnded = nullptr;
+        listener_->onTouchCancelled = nullptr;
+        if (!listener_->isRemoved()) {
+            if (EventHub* hub = liveHub()) hub->removeListener(listener_.get());
+        }
         listener_.reset();
     }
+    resetTouchState();
+}
+
+void Widget::resetTouchState() {
     tracking_ = false;
+    trackingId_ = -1;
     scrollOwner_.reset();
     setHighlighted(false);
 }
@@ -77,11 +90,21 @@ void Widget::unregisterListener() {
 void Widget::onEnter() {
     Node::onEnter();
     // A clean-up (removal with clean-up, then re-adding) drops the listener; take touches again.
-    if (touchEnabled_) registerListener();
+    if (touchEnabled_ && (!listener_ || listener_->isRemoved())) registerListener();
+}
+
+void Widget::onExit() {
+    // The hub stops talking to listeners of nodes that are not running, so a touch in progress
+    // would never end: forget it.
+    resetTouchState();
+    Node::onExit();
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    Vec2 p = convertToNodeSpace(worldPoint);
+    const Affine toWorld = getNodeToWorldTransform();
+    // Scaled to nothing on an axis (a window scaling in from 0): nothing to touch.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+    const Vec2 p = toWorld.inverse().apply(worldPoint);
     const Size& s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(p);
 }
@@ -92,7 +115,7 @@ bool Widget::isTouchInside(const Vec2& worldPoint) const {
         if (!n->isVisible()) return false;
         if (n == this) continue;
         if (auto* panel = dynamic_cast<const Panel*>(n); panel && panel->isClippingEnabled()) {
-            if (!panel->getClipRectInWorld().containsPoint(worldPoint)) return false;
+            if (!panel->hitTest(worldPoint)) return false;
         }
     }
     return hitTest(worldPoint);

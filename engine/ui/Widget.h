@@ -45,7 +45,7 @@ public:
     // True while a touch that began on the widget is inside it.
     bool isHighlighted() const { return highlighted_; }
 
-    // Inside the content rectangle, through every transform.
+    // Inside the content rectangle, through every transform (never while scaled to nothing).
     bool hitTest(const Vec2& worldPoint) const;
     // hitTest, the widget and its ancestors visible and running, inside every enclosing clip.
     bool isTouchInside(const Vec2& worldPoint) const;
@@ -55,6 +55,7 @@ public:
     Vec2 getTouchEndPosition() const { return endPosition_; }
 
     void onEnter() override;
+    void onExit() override;
 
     // Distance a touch inside a scroll view travels before the scroll view takes it over.
     static constexpr float kScrollHandOverDistance = 10.0f;
@@ -88,6 +89,7 @@ protected:
 private:
     void registerListener();
     void unregisterListener();
+    void resetTouchState();
     ScrollView* scrollHandOverTarget(Touch* touch) const;
 
     bool touchEnabled_ = false;
@@ -99,7 +101,6 @@ private:
     RefPtr<ScrollView> scrollOwner_;  // the scroll view that took over the current touch
     TouchCallback touchCallback_;
     RefPtr<TouchOneByOneListener> listener_;
-    EventHub* hub_ = nullptr;
     Vec2 beganPosition_, movePosition_, endPosition_;
 };
 
