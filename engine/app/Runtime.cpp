@@ -59,24 +59,23 @@ void Runtime::teardown() {
     notificationNode_ = nullptr;
     sceneChangePending_ = false;
 
-    if (running) {
-        if (running->isRunning()) running->onExit();
-        running->cleanup();
-        running->release();
-    }
-    if (notification) {
-        if (notification->isRunning()) notification->onExit();
-        notification->cleanup();
-        notification->release();
-    }
-    for (Scene* scene : stack) {
+    if (running && running->isRunning()) running->onExit();
+    if (notification && notification->isRunning()) notification->onExit();
+    std::vector<Scene*> cleaned;
+    auto cleanupOnce = [&cleaned](Scene* scene) {
+        if (std::find(cleaned.begin(), cleaned.end(), scene) != cleaned.end()) return;
+        cleaned.push_back(scene);
         scene->cleanup();
-        scene->release();
-    }
-    for (Scene* scene : popped) {
-        scene->cleanup();
-        scene->release();
-    }
+    };
+    for (Scene* scene : stack) cleanupOnce(scene);
+    for (Scene* scene : popped) cleanupOnce(scene);
+    if (running) cleanupOnce(running);
+    if (notification) notification->cleanup();
+
+    if (running) running->release();
+    for (Scene* scene : stack) scene->release();
+    for (Scene* scene : popped) scene->release();
+    if (notification) notification->release();
     if (view_) {
         view_->release();
         view_ = nullptr;
@@ -152,14 +151,22 @@ void Runtime::applySceneChange() {
     Scene* next = sceneStack_.empty() ? nullptr : sceneStack_.back();
     std::vector<Scene*> popped;
     popped.swap(poppedScenes_);
+    auto inStack = [this](const Scene* scene) {
+        return std::find(sceneStack_.begin(), sceneStack_.end(), scene) != sceneStack_.end();
+    };
 
+    // A scene that left the stack is finished and cleaned up once; a covered one only exits,
+    // so that it can enter again when it comes back.
+    std::vector<Scene*> cleaned;
+    Scene* old = nullptr;
     if (next != runningScene_) {
-        Scene* old = runningScene_;
+        old = runningScene_;
         if (old) {
             if (old->isRunning()) old->onExit();
-            // A scene that left the stack is finished; a covered one may come back.
-            if (std::find(sceneStack_.begin(), sceneStack_.end(), old) == sceneStack_.end())
+            if (!inStack(old)) {
                 old->cleanup();
+                cleaned.push_back(old);
+            }
         }
         runningScene_ = next;
         if (next) {
@@ -167,16 +174,18 @@ void Runtime::applySceneChange() {
             next->onEnter();
             if (runningScene_ == next && next->isRunning()) next->onEnterTransitionDidFinish();
         }
-        if (old) old->release();
-        if (!next) end();
     }
+    // Popped before they ever ran (or popped twice): they may still have started things.
     for (Scene* scene : popped) {
-        // Popped before it ever ran, or popped and pushed again: still stops what it started.
-        if (scene != runningScene_ &&
-            std::find(sceneStack_.begin(), sceneStack_.end(), scene) == sceneStack_.end())
-            scene->cleanup();
-        scene->release();
+        if (scene == runningScene_ || inStack(scene) ||
+            std::find(cleaned.begin(), cleaned.end(), scene) != cleaned.end())
+            continue;
+        scene->cleanup();
+        cleaned.push_back(scene);
     }
+    if (old) old->release();
+    for (Scene* scene : popped) scene->release();
+    if (!runningScene_) end();
 }
 
 void Runtime::setNotificationNode(Node* node) {

@@ -62,7 +62,8 @@ Node::~Node() {
         hook(this);
     }
     if (Runtime* rt = Runtime::peekInstance()) {
-        if (ActionRunner* runner = rt->getActionRunner()) runner->removeAllActionsFromTarget(this);
+        // Forgets the pause flags too: a later node at this address must not start paused.
+        if (ActionRunner* runner = rt->getActionRunner()) runner->forgetTarget(this);
         if (Scheduler* scheduler = rt->getScheduler()) scheduler->unscheduleAllForTarget(this);
         if (EventHub* hub = rt->getEventHub()) hub->removeListenersForNode(this, false);
     }

@@ -26,6 +26,8 @@ struct TargetRecord {
     std::vector<ActionEntry> actions;
     bool paused = false;
     bool retained = false;
+    bool dirty = false;  // queued for compaction
+    bool dead = false;   // forgotten; waits in the order list until it is pruned
     bool hasLiveActions() const {
         return std::any_of(actions.begin(), actions.end(), [](const ActionEntry& e) { return !e.removed; });
     }
@@ -49,7 +51,8 @@ struct ActionRunner::Impl {
     uint64_t frame = 0;
     bool frameMarked = false;
     int busy = 0;  // > 0 while updating or removing: compaction waits
-    bool needsCompaction = false;
+    std::vector<TargetRecord*> dirty;  // records with removed entries or a lifted pause
+    std::size_t deadCount = 0;
 
     ~Impl() {
         for (TargetRecord* record : order) {
@@ -79,7 +82,7 @@ struct ActionRunner::Impl {
         if (entry.removed) return;
         entry.removed = true;
         Action* action = entry.action;
-        needsCompaction = true;
+        markDirty(record);
         // stop() may re-enter the runner; the entry vector may grow, so no reference is kept.
         action->stop();
     }
@@ -90,19 +93,27 @@ struct ActionRunner::Impl {
         for (std::size_t i = 0; i < count; ++i) removeEntry(record, i);
     }
 
-    void compactIfIdle() {
-        if (busy == 0 && needsCompaction) compact();
+    void markDirty(TargetRecord& record) {
+        if (record.dirty || record.dead) return;
+        record.dirty = true;
+        dirty.push_back(&record);
     }
 
-    // Erases removed entries, releases targets left without actions and drops records that
-    // are neither busy nor paused. References are released after the tables are consistent,
+    void compactIfIdle() {
+        if (busy == 0 && !dirty.empty()) compact();
+    }
+
+    // Erases removed entries of the dirty records, releases targets left without actions and
+    // forgets records that are neither busy nor paused. Only dirty records are visited, so
+    // that tearing down a large tree one node at a time stays linear; forgotten records leave
+    // the order list in batches. References are released after the tables are consistent,
     // since a release may destroy a node whose destructor calls back into the runner.
     void compact() {
-        needsCompaction = false;
+        std::vector<TargetRecord*> batch;
+        batch.swap(dirty);
         std::vector<Ref*> toRelease;
-        std::vector<TargetRecord*> kept;
-        kept.reserve(order.size());
-        for (TargetRecord* record : order) {
+        for (TargetRecord* record : batch) {
+            record->dirty = false;
             auto& actions = record->actions;
             for (const ActionEntry& entry : actions)
                 if (entry.removed) toRelease.push_back(entry.action);
@@ -115,12 +126,22 @@ struct ActionRunner::Impl {
             }
             if (actions.empty() && !record->paused) {
                 byTarget.erase(record->target);
-                delete record;
-            } else {
-                kept.push_back(record);
+                record->dead = true;
+                ++deadCount;
             }
         }
-        order.swap(kept);
+        if (deadCount > 32 && deadCount * 2 > order.size()) {
+            std::vector<TargetRecord*> kept;
+            kept.reserve(order.size() - deadCount);
+            for (TargetRecord* record : order) {
+                if (record->dead)
+                    delete record;
+                else
+                    kept.push_back(record);
+            }
+            order.swap(kept);
+            deadCount = 0;
+        }
         for (Ref* ref : toRelease) ref->release();
     }
 };
@@ -226,7 +247,7 @@ void ActionRunner::resumeTarget(Node* target) {
     if (!record || !record->paused) return;
     record->paused = false;
     if (!record->hasLiveActions()) {
-        impl_->needsCompaction = true;
+        impl_->markDirty(*record);
         impl_->compactIfIdle();
     }
 }
@@ -242,7 +263,7 @@ void ActionRunner::forgetTarget(const Node* target) {
     if (!record) return;
     impl_->removeAllFrom(*record);
     record->paused = false;
-    impl_->needsCompaction = true;
+    impl_->markDirty(*record);
 }
 
 void ActionRunner::removeAllActions() {
@@ -250,10 +271,11 @@ void ActionRunner::removeAllActions() {
     // stop() may add records; those added during the walk are stopped by a later call.
     const std::vector<TargetRecord*> records = impl_->order;
     for (TargetRecord* record : records) {
+        if (record->dead) continue;
         impl_->removeAllFrom(*record);
         record->paused = false;
+        impl_->markDirty(*record);
     }
-    impl_->needsCompaction = true;
 }
 
 void ActionRunner::beginFrame() {
@@ -272,7 +294,7 @@ void ActionRunner::update(float dt) {
     const std::size_t targetCount = impl.order.size();
     for (std::size_t t = 0; t < targetCount; ++t) {
         TargetRecord* record = impl.order[t];
-        if (record->paused || !record->retained) continue;
+        if (record->dead || record->paused || !record->retained) continue;
         // Held for the whole pass over this target: a step may remove or release it.
         RefPtr<Node> holdTarget(record->target);
         const std::size_t actionCount = record->actions.size();

@@ -216,6 +216,9 @@ void Scheduler::update(float frameDt) {
         if (t->removed || t->stamp == im.frame || t->state->paused) continue;
         t->clock += dt;
         if (t->clock + kEpsilon < t->nextAt) continue;
+        // Reached within the tolerance counts as reached exactly, so that the elapsed time
+        // handed over is never a hair below the interval (a truncating countdown would stall).
+        if (t->clock < t->nextAt) t->clock = t->nextAt;
 
         const float elapsed = static_cast<float>(t->clock - t->lastCall);
         t->lastCall = t->clock;
