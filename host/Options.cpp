@@ -15,6 +15,14 @@ bool parsePositive(std::string_view text, int64_t& out) {
     return true;
 }
 
+bool parseSeed(std::string_view text, uint32_t& out) {
+    uint32_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
@@ -76,6 +84,20 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                                   : name == "--writable"     ? o.writableDir
                                                              : o.contentDir;
             target = std::string(v);
+        } else if (name == "--seed") {
+            if (!value(v)) return error("--seed needs a number");
+            uint32_t seed = 0;
+            if (!parseSeed(v, seed)) {
+                return error("--seed needs a whole number from 0 to 4294967295, not '" + std::string(v) + "'");
+            }
+            o.seed = seed;
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay)) return error("--autoplay takes no value");
+        } else if (name == "--debug-cfg") {
+            if (!flag(o.debugConfig)) return error("--debug-cfg takes no value");
+        } else if (name == "--log") {
+            if (!value(v) || v.empty()) return error("--log needs a file");
+            o.logFile = std::string(v);
         } else {
             return error("unknown option '" + std::string(arg) + "'");
         }
@@ -86,14 +108,20 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
-           "       [--writable DIR] [--content DIR] [--engine-demo]\n"
+           "       [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]\n"
+           "       [--log FILE] [--debug-cfg]\n"
            "  --headless            no window; draws only the frames it captures\n"
            "  --frames N            run N frames, then exit\n"
            "  --screenshot-dir DIR  write shot-NNNNNN.png (frame number) into DIR\n"
            "  --screenshot-every N  capture every N-th frame (default 60)\n"
            "  --writable DIR        folder for the save file and settings\n"
            "  --content DIR         content folder (images, layouts, data)\n"
-           "  --engine-demo         show the engine's demo scene instead of the game\n";
+           "  --engine-demo         show the engine's demo scene instead of the game\n"
+           "  --seed N              seed of the game's random numbers (default: from the clock)\n"
+           "  --autoplay            tap and drag by itself wherever the game waits for the player\n"
+           "  --log FILE            also write the log to FILE\n"
+           "  --debug-cfg           apply debug_cfg.json from the writable folder at launch\n"
+           "  --help                show this help\n";
 }
 
 }  // namespace host

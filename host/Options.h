@@ -1,10 +1,12 @@
 #pragma once
 // The desktop program's command line.
 //   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
-//             [--writable DIR] [--content DIR] [--engine-demo] [--help]
+//             [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]
+//             [--log FILE] [--debug-cfg] [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -17,6 +19,11 @@ struct Options {
     std::string writableDir;  // empty: the default folder
     std::string contentDir;   // empty: the built-in default
     bool engineDemo = false;
+    // The shared generator's seed; without one it comes from the clock.
+    std::optional<uint32_t> seed;
+    bool autoplay = false;      // play the game's waits by itself
+    std::string logFile;        // empty: no copy of the log
+    bool debugConfig = false;   // apply debug_cfg.json from the writable folder at launch
 };
 
 struct ParsedOptions {

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/io/Files.h"
 #include "engine/platform/headless/HeadlessView.h"
@@ -133,6 +135,39 @@ void runWindowed(engine::Runtime& runtime, const Options& options) {
     }
 }
 
+// A copy of every log line in a file, for as long as the run lasts.
+class LogCopy {
+public:
+    explicit LogCopy(const std::string& path) {
+        if (path.empty()) return;
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) return;
+        FILE* file = file_;
+        sink_ = engine::addLogSink([file](const std::string& line) {
+            std::fputs(line.c_str(), file);
+            std::fputc('\n', file);
+            std::fflush(file);
+        });
+    }
+    ~LogCopy() {
+        if (!file_) return;
+        engine::removeLogSink(sink_);
+        std::fclose(file_);
+    }
+    LogCopy(const LogCopy&) = delete;
+    LogCopy& operator=(const LogCopy&) = delete;
+    bool failed(const std::string& path) const { return !path.empty() && !file_; }
+
+private:
+    FILE* file_ = nullptr;
+    int sink_ = 0;
+};
+
+uint32_t seedFromClock() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
 }  // namespace
 
 std::string defaultWritableDir() {
@@ -150,6 +185,15 @@ std::string screenshotName(uint64_t frame) {
 }
 
 int run(const Options& options) {
+    LogCopy logCopy(options.logFile);
+    if (logCopy.failed(options.logFile)) {
+        engine::log("blazewing: cannot write the log file %s", options.logFile.c_str());
+        return 1;
+    }
+    const uint32_t seed = options.seed ? *options.seed : seedFromClock();
+    engine::Random::shared().seed(seed);
+    engine::log("seed %u", seed);
+
     engine::Files& files = engine::Files::instance();
     std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
     std::error_code ec;
@@ -170,6 +214,9 @@ int run(const Options& options) {
 
     engine::Runtime* runtime = engine::Runtime::getInstance();
     runtime->setSetting("headless", options.headless ? "1" : "0");
+    runtime->setSetting("seed", std::to_string(seed));
+    runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
+    runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
     installViewFactory(options.headless);
 
     std::unique_ptr<engine::Application> game;

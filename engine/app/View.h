@@ -47,6 +47,21 @@ public:
     using Factory = std::function<View*(const std::string& title, const Rect& rect, float frameZoom)>;
     static void setFactory(Factory factory);
 
+    // What the game asks of the drawing surface before its view is made (bits per channel,
+    // depth and stencil). The 2-D backends clip geometrically, so they need neither buffer;
+    // the request is kept for a backend that does.
+    struct SurfaceFormat {
+        int redBits = 0, greenBits = 0, blueBits = 0, alphaBits = 0, depthBits = 0, stencilBits = 0;
+    };
+    static void setSurfaceFormat(const SurfaceFormat& format) { surfaceFormatSlot() = format; }
+    static SurfaceFormat getSurfaceFormat() { return surfaceFormatSlot(); }
+
+private:
+    static SurfaceFormat& surfaceFormatSlot() {
+        static SurfaceFormat format;
+        return format;
+    }
+
 protected:
     View() = default;
     std::string title_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/SceneLoader.h"
+#include "app/SysDef.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
@@ -37,6 +38,8 @@ const char* AppDelegate::viewTitle() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Runtime* runtime = engine::Runtime::getInstance();
+    // RGBA 8 bits each, 24-bit depth, 8-bit stencil (the tutorial's cut-out needs a stencil).
+    engine::View::setSurfaceFormat({8, 8, 8, 8, 24, 8});
     if (!runtime->getView()) {
         engine::View* view = engine::View::create(
             viewTitle(), engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
@@ -57,6 +60,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                       kDispatcherKey, kDispatchInterval,
                                       engine::Scheduler::kRepeatForever, 0.0f, false);
     dispatcherScheduled_ = true;
+
+    // Developer runs only: start-up itself never reads the developer file.
+    if (runtime->getSetting(kDebugConfigSetting) == "1") SysDef::loadDebugData();
 
     runtime->runWithScene(SceneLoader::createScene());
     return true;

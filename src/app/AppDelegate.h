@@ -16,6 +16,8 @@ public:
     static constexpr float kDesignHeight = 750;
     // Seconds between two runs of the host-message dispatcher.
     static constexpr float kDispatchInterval = 0.1f;
+    // The runtime setting that, at "1", applies the developer file at launch.
+    static constexpr const char* kDebugConfigSetting = "debug_cfg";
     // The view's title: "bwskr version: " + build date + " " + build time.
     static const char* viewTitle();
 

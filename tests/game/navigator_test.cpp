@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/SceneLoader.h"
+#include "app/SysDef.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "engine/app/View.h"
 #include "engine/render/Caches.h"
@@ -269,6 +271,11 @@ TEST_F(NavigatorTest, LaunchSequenceSetsUpTheViewPathsDispatcherAndBaseScene) {
     EXPECT_EQ(runtime->getView()->getDesignResolution().width, 1334);
     EXPECT_EQ(runtime->getView()->getDesignResolution().height, 750);
     EXPECT_DOUBLE_EQ(runtime->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(runtime->getView()->isStatisticsVisible());
+    const engine::View::SurfaceFormat surface = engine::View::getSurfaceFormat();
+    EXPECT_EQ((std::vector<int>{surface.redBits, surface.greenBits, surface.blueBits, surface.alphaBits,
+                                surface.depthBits, surface.stencilBits}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
     const std::vector<std::string> expectedPaths = {
         "res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI", "scene",
         "res/model_shenqi",
@@ -294,6 +301,21 @@ TEST_F(NavigatorTest, BackgroundStopsFramesAndSoundForegroundRestartsThem) {
     frames(1);
     EXPECT_TRUE(engine::Runtime::getInstance()->isAnimating());
     EXPECT_FALSE(engine::AudioEngine::instance().isPaused());
+}
+
+TEST_F(NavigatorTest, DeveloperFileIsReadAtLaunchOnlyWhenAskedFor) {
+    std::ofstream(writable_.str() + "debug_cfg.json") << R"({"skipNewbieGuide": true})";
+    for (const char* setting : {"", "0", "1"}) {
+        SCOPED_TRACE(std::string("debug_cfg=") + setting);
+        SysDef::resetToDefaults();
+        engine::Runtime::getInstance()->setSetting(AppDelegate::kDebugConfigSetting, setting);
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        EXPECT_EQ(SysDef::skipNewbieGuide, std::string(setting) == "1");
+        engine::Runtime::destroyInstance();
+        engine::Files::instance().clearSearchPaths();
+    }
+    SysDef::resetToDefaults();
 }
 
 TEST_F(NavigatorTest, DestroyedDelegateUnschedulesTheDispatcher) {
