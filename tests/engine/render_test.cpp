@@ -367,6 +367,12 @@ TEST_F(RenderTest, ColourTintsAndCascadesOnlyWhenAsked) {
     sprite->setColor(Color3B{255, 0, 0});
     EXPECT_TRUE(colorNear(draw(sprite.get()).at(50, 50), kRed, kModulateTolerance));
 
+    // A plain sprite is a rectangle in its colour.
+    RefPtr<Sprite> plain(Sprite::createPlain(Size(30, 10)));
+    plain->setColor(Color3B{0, 0, 255});
+    plain->setPosition(100, 100);
+    EXPECT_TRUE(rectNear(draw(plain.get()).bounds(isColor(kBlue, 0)), Rect(85, 95, 30, 10), 1.0f));
+
     RefPtr<Node> parent(Node::create());
     Sprite* child = solidSprite(20, 20, kWhite);
     child->setPosition(50, 50);
