@@ -48,7 +48,8 @@ enum class LayoutProp {
     File, Play,                                   // particle, nested file
     Normal, Pressed, Disabled, Scale9, CapInsets, Title, TitleFont, TitleFontSize,
     TitleColor,                                   // button
-    Percent, Direction,                           // loading bar, scroll view
+    Percent, Direction,                           // loading bar
+    ScrollDirection,                              // scroll view
     Box, Cross, BoxDisabled, CrossDisabled, Selected,  // check box
     InnerSize, Clipping, BackgroundColor, BackgroundImage,  // panel, scroll view
     Placeholder, PlaceholderColor, MaxLength,     // text input

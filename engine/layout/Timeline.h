@@ -118,6 +118,7 @@ protected:
 
 private:
     struct Binding;
+    void restartInRunner();
     void bind(Node* target);
     void unbind();
     // Shows the frame on every bound node; `force` re-applies values that have not changed.
@@ -131,6 +132,10 @@ private:
     std::shared_ptr<const TimelineData> data_;
     LayoutFileId file_ = 0;
     std::vector<Binding> bindings_;
+    // Nodes found for the ids the tracks and events name; all but the target are held, since
+    // the runner already holds the target and the target may hold this timeline.
+    std::vector<std::pair<int, Node*>> idNodes_;
+    std::vector<RefPtr<Node>> holds_;
     float timeSpeed_ = 1.0f;
 
     double current_ = 0;
@@ -138,6 +143,9 @@ private:
     double eventCursor_ = -1;
     int start_ = 0, end_ = 0;
     bool playing_ = false;
+    bool held_ = false;        // paused by pause(), resumable
+    bool positioned_ = false;  // a play or pauseAtFrame chose a frame to show
+    bool restarting_ = false;
     bool loop_ = false;
     // Changes on every play, pause or stop, so that a step can tell a callback redirected it.
     uint64_t generation_ = 0;
