@@ -78,6 +78,7 @@ TEST(WindowToDesign, ViewUsesItsFrameAndDesignSizes) {
     EXPECT_NEAR(p.x, 1334, 1e-3);
     EXPECT_NEAR(p.y, 750, 1e-3);
     view->release();
+    engine::ReleasePool::instance().drain();
 }
 
 // ---- SDL event translation ----
@@ -407,6 +408,7 @@ TEST(ViewFactory, DefaultIsAHeadlessViewWithAnOffscreenSurface) {
     EXPECT_TRUE(view->getRenderer()->producesPixels());
     EXPECT_TRUE(view->pollEvents());
     view->release();
+    engine::ReleasePool::instance().drain();
 }
 
 TEST(ViewFactory, AnInstalledFactoryMakesTheViewUntilReset) {
