@@ -1,6 +1,7 @@
 #pragma once
 // Parsed layout files by resolved path, and the ids that name each file. The parsed data
 // holds no textures; the cache empties itself when the shared caches are purged.
+// Game thread only.
 
 #include <map>
 #include <memory>

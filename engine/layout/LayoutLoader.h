@@ -3,7 +3,11 @@
 // content/README.md under "Layout files"). Paths are found through the file search paths.
 //
 // Every call builds a fresh, independent instance from the parsed file, which is cached per
-// resolved path. A missing or malformed file logs one line and yields null.
+// resolved path. A missing or malformed file logs one line and yields null. Game thread only.
+//
+// A timeline running on a node keeps that node alive (actions hold their targets) until the
+// node is removed with clean-up or its actions are stopped; an instance made only to warm the
+// caches should therefore be made with createNode.
 
 #include <string>
 
