@@ -1,0 +1,59 @@
+#pragma once
+// Checks a content folder: every data table loads, every cross-reference between records
+// resolves, the ids and counts the game relies on are there, and every layout, picture and
+// sound the data names exists under the name the game builds for it.
+//
+// Problems are reported one per line as "file: record id: problem".
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct LayoutFileData;
+}
+
+class ContentChecker {
+public:
+    enum Result { OK = 0, PROBLEMS = 1, UNREADABLE = 2 };
+
+    explicit ContentChecker(std::string root);
+
+    // Runs every check; the problems are kept and can be printed.
+    Result run();
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    struct Context;
+    void checkDataFiles(Context& c);
+    void checkCombat(Context& c);
+    void checkLevels(Context& c);
+    void checkProgression(Context& c);
+    void checkRewards(Context& c);
+    void checkAssets(Context& c);
+    void checkPreloadAndTexts(Context& c);
+    void checkBodyRanges(Context& c);
+
+    void report(const std::string& file, const std::string& record, const std::string& problem);
+    void report(const std::string& file, int record, const std::string& problem);
+    bool fileExists(const std::string& relative) const;
+    // A name without a folder is found below the root or any search path.
+    bool foundThroughSearchPaths(const std::string& name) const;
+    void requireFile(const std::string& file, int record, const std::string& kind, const std::string& path);
+    void requireIcon(const std::string& file, int record, int awardKind);
+    void requireSearched(const std::string& file, int record, const std::string& kind, const std::string& name);
+
+    // The path below the root at which a name is found ("" when nowhere).
+    std::string resolve(const std::string& name) const;
+    const engine::LayoutFileData* layoutAt(Context& c, const std::string& found);
+    void requireRanges(Context& c, const std::string& file, int record, const std::string& layout,
+                       const std::set<std::string>& ranges);
+
+    std::string root_;
+    std::vector<std::string> problems_;
+};
+
+// The program's "--check-content [DIR]" option: prints the problems to `out` and returns the
+// exit status (0 none, 1 any, 2 the folder cannot be read).
+int runContentCheck(const std::string& root, std::ostream& out);
