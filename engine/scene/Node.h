@@ -35,9 +35,11 @@ public:
     Node* getParent() const { return parent_; }
     // Children sorted by local z, then by arrival; the list is sorted lazily before reads.
     const std::vector<Node*>& getChildren() const;
-    std::size_t getChildrenCount() const { return children_.size(); }
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
+    // Virtual so that containers which hold their items in an inner node (scroll views)
+    // answer for their items through a plain Node pointer too.
+    virtual std::size_t getChildrenCount() const { return children_.size(); }
+    virtual Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
     // Depth-first: the node itself first, then each child in child order, recursively.
     Node* findByName(const std::string& name);
     // Follows a "/"-separated path child by child.

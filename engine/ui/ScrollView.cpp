@@ -110,7 +110,10 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (inner_ && child && child->getParent() == inner_.get()) inner_->removeChild(child, cleanup);
+    // Emptying the view through Node (removeAllChildrenWithCleanup) reaches the inner
+    // container: it stays, its items go.
+    if (inner_ && child == inner_.get()) inner_->removeAllChildrenWithCleanup(cleanup);
+    else if (inner_ && child && child->getParent() == inner_.get()) inner_->removeChild(child, cleanup);
     else Node::removeChild(child, cleanup);
 }
 

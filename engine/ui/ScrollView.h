@@ -1,8 +1,8 @@
 #pragma once
 // A clipping panel whose children live in an inner container that a drag moves along the
-// scroll direction, kept within the inner size. addChild, removeChild and removeAllChildren,
-// and the child look-ups declared here, work on the inner container's children (call them
-// through a ScrollView pointer; through Node they see the inner container itself).
+// scroll direction, kept within the inner size. addChild, removeChild, removeAllChildren, the
+// child count and the look-ups by name and tag work on the inner container's children, also
+// through a Node pointer; getChildren does so only through a ScrollView pointer.
 // A touch that starts on a widget inside and drags along the scroll axis scrolls too.
 
 #include "engine/ui/Panel.h"
@@ -42,10 +42,12 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren() override;
     void removeAllChildrenWithCleanup(bool cleanup);
+    // The items; through a Node pointer getChildren still lists the inner container (the
+    // tree walks need it), while the count and the look-ups below answer for the items.
     const std::vector<Node*>& getChildren() const;
-    std::size_t getChildrenCount() const;
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
+    std::size_t getChildrenCount() const override;
+    Node* getChildByName(const std::string& name) const override;
+    Node* getChildByTag(int tag) const override;
 
 protected:
     ENGINE_CREATABLE;

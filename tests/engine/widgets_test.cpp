@@ -359,6 +359,28 @@ TEST_F(ScrollViewTest, ItemsScrolledOutOfTheWindowTakeNoTouches) {
     EXPECT_EQ(low, (Events{kBegan, kEnded}));
 }
 
+TEST_F(ScrollViewTest, ItemsAreFoundCountedAndEmptiedThroughAPlainNode) {
+    // Layout look-ups hand out plain nodes; lists are filled and searched through them.
+    Node* list = view_;
+    EXPECT_EQ(list->getChildrenCount(), 0u);
+    list->addChild(Node::create(), 0, 7);
+    list->addChild(Node::create(), 0, std::string("awardNode3"));
+    EXPECT_EQ(list->getChildrenCount(), 2u);
+    ASSERT_NE(list->getChildByTag(7), nullptr);
+    EXPECT_EQ(list->getChildByTag(7)->getParent(), view_->getInnerContainer());
+    ASSERT_NE(list->getChildByName("awardNode3"), nullptr);
+    list->removeChildByTag(7);
+    EXPECT_EQ(list->getChildrenCount(), 1u);
+
+    list->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(list->getChildrenCount(), 0u);
+    ASSERT_EQ(view_->getInnerContainer()->getParent(), view_);
+    Events events;
+    addButton({100, 350}, {80, 40}, list, &events);
+    tap({200, 150});
+    EXPECT_EQ(events, (Events{kBegan, kEnded}));
+}
+
 TEST_F(ScrollViewTest, DraggingMovesTheContentWithinItsRange) {
     // From the window's blank space: the content follows the finger along the axis only.
     runner_.drag({150, 120}, {170, 180}, 4);
