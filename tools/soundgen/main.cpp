@@ -221,7 +221,7 @@ Buffer music(const Song& song) {
 
 // C major-ish chords and friends, as midi notes.
 const std::vector<int> C = {60, 64, 67}, G = {55, 59, 62}, Am = {57, 60, 64}, F = {53, 57, 60}, Dm = {62, 65, 69},
-                       Em = {64, 67, 71}, E = {64, 68, 71}, Bb = {58, 62, 65};
+                       E = {64, 68, 71}, Bb = {58, 62, 65};
 
 bool synth(const std::string& name, Buffer& out) {
     auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
@@ -230,11 +230,11 @@ bool synth(const std::string& name, Buffer& out) {
             if (*it >= '0' && *it <= '9') return *it - '0';
         return 1;
     };
-    if (name == "bgm_main") out = music({100, {C, Am, F, G, C, Em, F, G}, false, false, Wave::Triangle, 1});
-    else if (name == "bgm_battle") out = music({140, {Am, F, C, G, Am, F, G, E}, true, false, Wave::Square, 2});
-    else if (name == "bgm_bossbattle") out = music({150, {Am, Am, F, E, Dm, Dm, Bb, E}, true, true, Wave::Saw, 3});
-    else if (name == "fail-loop") out = music({70, {Am, F, Dm, E}, false, false, Wave::Sine, 4});
-    else if (name == "resurrection-loop") out = music({90, {Dm, Bb, F, E}, false, false, Wave::Triangle, 5});
+    if (name == "bgm_main") out = music({100, {C, Am, F, G}, false, false, Wave::Triangle, 1});
+    else if (name == "bgm_battle") out = music({140, {Am, F, G, E}, true, false, Wave::Square, 2});
+    else if (name == "bgm_bossbattle") out = music({150, {Am, F, Dm, E}, true, true, Wave::Saw, 3});
+    else if (name == "fail-loop") out = music({70, {Am, E}, false, false, Wave::Sine, 4});
+    else if (name == "resurrection-loop") out = music({90, {Dm, Bb}, false, false, Wave::Triangle, 5});
     else if (name == "common_button") out = click(1200);
     else if (name == "common_backbutton") out = click(800);
     else if (name == "start_fight") out = arpeggio({60, 67, 72}, 0.06f, Wave::Square, 0.25f);
