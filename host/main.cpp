@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "host/ContentCheckOption.h"
 #include "host/Options.h"
 #include "host/Program.h"
 
 int main(int argc, char** argv) {
+    if (auto status = host::runContentCheckOption(argc, argv)) return *status;
     host::ParsedOptions parsed = host::parseOptions(argc, argv);
     const char* program = "blazewing";
     switch (parsed.status) {

@@ -74,7 +74,8 @@ ContentChecker::ContentChecker(std::string root) : root_(std::move(root)) {
 }
 
 void ContentChecker::report(const std::string& file, const std::string& record, const std::string& problem) {
-    problems_.push_back(file + ": " + record + ": " + problem);
+    std::string line = file + ": " + record + ": " + problem;
+    if (std::find(problems_.begin(), problems_.end(), line) == problems_.end()) problems_.push_back(std::move(line));
 }
 
 void ContentChecker::report(const std::string& file, int record, const std::string& problem) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <sys/wait.h>
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -66,6 +68,8 @@ public:
         lines = linesOf(out.str());
         return status;
     }
+
+    const ScratchDir& dir() const { return dir_; }
 
 private:
     ScratchDir dir_;
@@ -174,6 +178,37 @@ TEST(ContentCheckerFaults, AnUntouchedCopyPasses) {
     std::vector<std::string> lines;
     EXPECT_EQ(copy.check(lines), 0);
     EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the program with `arguments`; returns its exit status and what it printed.
+int runProgram(const std::string& arguments, std::string& output) {
+    std::string command = std::string(BW_BLAZEWING_EXE) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ContentCheckerProgram, TheOptionChecksAFolderOrTheBuiltContent) {
+    std::string output;
+    EXPECT_EQ(runProgram("--check-content", output), 0);
+    EXPECT_EQ(output, "");
+
+    ContentCopy copy;
+    copy.edit("sys_teams.xml", [](ValueList& r) { (*find(r, "id", 20021))["enemyId"] = Value(404); });
+    output.clear();
+    EXPECT_EQ(runProgram("--check-content " + copy.dir().str(), output), 1);
+    EXPECT_EQ(output, "sys_teams.xml: 20021: monster 404 is missing\n");
+
+    output.clear();
+    EXPECT_EQ(runProgram("--check-content " + copy.dir().str() + "/none", output), 2);
 }
 
 }  // namespace
