@@ -5,6 +5,7 @@
 
 #include "data/SysLoader.h"
 #include "engine/base/Log.h"
+#include "player/UserData.h"
 
 using sysdata::Row;
 
@@ -60,7 +61,7 @@ void Sys::setCurrentHeroProvider(std::function<int()> provider) {
 int Sys::resolveHero(int heroId) const {
     if (heroId != 0) return heroId;
     const auto& provider = currentHeroProvider();
-    return provider ? provider() : 0;
+    return provider ? provider() : UserData::getInstance()->getHeroId();
 }
 
 Sys::~Sys() {

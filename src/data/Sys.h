@@ -470,7 +470,7 @@ public:
     // and the tests use it; the game uses getInstance). The caller owns the one reference.
     static Sys* load(const FileSource& source);
 
-    // "Hero 0 means the current hero": the answer for 0; the profile by default.
+    // "Hero 0 means the current hero": who answers for 0 (UserData::getHeroId when unset).
     static void setCurrentHeroProvider(std::function<int()> provider);
 
     // ---- combat look-ups ----
