@@ -214,7 +214,10 @@ void AudioEngine::update(double dt) {
 
 void AudioEngine::deliver(std::vector<Ended>& ended) {
     if (ended.empty()) return;
-    ThreadQueue& queue = Runtime::getInstance()->getGameThreadQueue();
+    // Sounds stopped while the program shuts down have no frame left to be told in.
+    Runtime* runtime = Runtime::peekInstance();
+    if (!runtime) return;
+    ThreadQueue& queue = runtime->getGameThreadQueue();
     for (Ended& e : ended) {
         if (!e.onFinish) continue;
         queue.post([id = e.id, path = std::move(e.path), callback = std::move(e.onFinish)] {

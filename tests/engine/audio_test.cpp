@@ -194,6 +194,17 @@ TEST_F(AudioTest, PauseAllFreezesPositionsUntilResume) {
     EXPECT_EQ(finishes_.size(), 1u);
 }
 
+TEST_F(AudioTest, TheHostThreadMayPauseAndResume) {
+    int id = audio().play(kLong);
+    frames(6);
+    std::thread([] { audio().pauseAll(); }).join();
+    frames(30);
+    EXPECT_NEAR(audio().getCurrentTime(id), 6 * kFrame, 1e-9);
+    std::thread([] { audio().resumeAll(); }).join();
+    frames(6);
+    EXPECT_NEAR(audio().getCurrentTime(id), 12 * kFrame, 1e-9);
+}
+
 TEST_F(AudioTest, SoundStartedWhilePausedWaitsForResume) {
     audio().pauseAll();
     int id = audio().play(kShort);
