@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -15,8 +17,8 @@
 
 // The showcase is a battle-like picture made only of engine features and the generated
 // content: parallax sprites, an orbiting (rotating) companion, shots, an explosion drawn from
-// frames, particle trails, TrueType and bitmap-font labels, buttons and a sprite drawn
-// through the grey shader program.
+// frames, particle trails, TrueType and bitmap-font labels, buttons, a timeline-animated
+// layout and a sprite drawn through the grey shader program.
 
 namespace {
 
@@ -204,6 +206,23 @@ void addGreyCard(Node* scene) {
     caption(scene, "sprite   /   grey shader", 245, 40);
 }
 
+void addLayout(Node* scene) {
+    engine::Timeline* timeline = nullptr;
+    Node* panel = engine::LayoutLoader::createNodeWithTimeline("demo/demo.csb", &timeline);
+    if (!panel) return;
+    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    panel->setPosition(1108, 180);
+    scene->addChild(panel, 30);
+    if (timeline) {
+        timeline->setLastFrameCallback([timeline] {
+            timeline->clearLastFrameCallback();
+            timeline->play("idle", true);
+        });
+        timeline->play("open", false);
+    }
+    caption(scene, "timeline layout", 1108, 18);
+}
+
 }  // namespace
 
 engine::Scene* createEngineDemoScene() {
@@ -215,6 +234,7 @@ engine::Scene* createEngineDemoScene() {
     addLabels(scene);
     addWidgets(scene);
     addGreyCard(scene);
+    addLayout(scene);
     caption(scene, "particles", 980, 520);
     return scene;
 }

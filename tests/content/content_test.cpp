@@ -17,11 +17,15 @@
 #include "engine/base/Ref.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -333,6 +337,33 @@ TEST_F(ContentTest, ShaderFilesMakeTheGreyAndNormalPrograms) {
                                  engine::ShaderProgram::kAttributeTexCoord, engine::ShaderProgram::kUniformMatrix})
             EXPECT_NE(program->getVertexSource().find(name), std::string::npos) << name;
         EXPECT_NE(program->getFragmentSource().find(engine::ShaderProgram::kUniformSampler), std::string::npos);
+    }
+}
+
+// The showcase's layout: its images exist (a missing one would leave an empty sprite) and
+// the two ranges the demo plays are there with real lengths.
+TEST_F(ContentTest, DemoLayoutBuildsWithItsImagesAndRanges) {
+    engine::Timeline* timeline = nullptr;
+    engine::Node* root = engine::LayoutLoader::createNodeWithTimeline("demo/demo.csb", &timeline);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    for (const char* range : {"open", "idle"}) {
+        EXPECT_TRUE(timeline->hasAnimationInfo(range)) << range;
+        EXPECT_GT(timeline->getDuration(range), 0.2f) << range;
+    }
+    int sprites = 0;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* s = dynamic_cast<engine::Sprite*>(child)) {
+            ++sprites;
+            EXPECT_NE(s->getTexture(), nullptr) << child->getName();
+        }
+    }
+    EXPECT_GE(sprites, 6);
+    for (const char* file : {"demo/engine_trail.plist", "demo/sparks.plist"}) {
+        engine::ParticleEmitter* emitter = engine::ParticleEmitter::create(file);
+        ASSERT_NE(emitter, nullptr) << file;
+        EXPECT_GT(emitter->getConfig().emissionRate, 0) << file;
+        EXPECT_NE(emitter->getTexture(), nullptr) << file;
     }
 }
 

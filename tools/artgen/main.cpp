@@ -40,6 +40,7 @@ public:
         return full.string();
     }
     void fail() { ++failures_; }
+    void written(int files) { count_ += files; }
     int failures() const { return failures_; }
     int count() const { return count_; }
 
@@ -637,6 +638,7 @@ bool fonts(Output& out, TextRenderer& text) {
     name.outlineColor = Color::rgb(70, 20, 10);
     ok &= writeBitmapFont(text, out.folder("ui/font"), "hkhb", name);
     if (!ok) out.fail();
+    out.written(6);  // three fonts, each a .fnt and its page
     return ok;
 }
 
@@ -684,9 +686,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (failures > 0) {
-        std::fprintf(stderr, "artgen: %d of %d pictures failed\n", failures, count);
+        std::fprintf(stderr, "artgen: %d of %d files failed\n", failures, count);
         return 1;
     }
-    std::printf("artgen: %s: %d pictures\n", group.c_str(), count);
+    std::printf("artgen: %s: %d files\n", group.c_str(), count);
     return 0;
 }
