@@ -1,11 +1,9 @@
 #include "data/SysLoader.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include <rapidjson/document.h>
-
+#include "common/Json.h"
+#include "common/TextSplit.h"
 #include "data/SysUpdate.h"
 #include "engine/io/Plist.h"
 
@@ -40,56 +38,20 @@ bool isDataFileName(const std::string& name) {
 
 std::vector<int> Row::integerList(const char* key) const { return parseIntegerList(text(key)); }
 
-namespace {
-
-int truncateToInt(double d) {
-    if (!std::isfinite(d)) return 0;
-    d = std::trunc(d);
-    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
-
-}  // namespace
-
 std::vector<int> parseIntegerList(const std::string& text) {
     std::vector<int> out;
     if (text.empty()) return out;
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsArray()) return out;
-    for (const auto& element : doc.GetArray()) {
-        if (element.IsInt()) {
-            out.push_back(element.GetInt());
-        } else if (element.IsNumber()) {
-            out.push_back(truncateToInt(element.GetDouble()));
-        } else {
-            out.push_back(0);
-        }
-    }
+    JsonValue root = JsonParser::parse(text);
+    if (root.getType() != JsonValue::ARRAY) return out;
+    for (std::size_t i = 0; i < root.size(); ++i) out.push_back(root[i].asInt());
     return out;
-}
-
-std::vector<std::string> splitText(const std::string& text, const std::string& separator) {
-    if (separator.empty()) return {text};
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t found = text.find(separator, start);
-        if (found == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
 }
 
 std::vector<std::pair<std::string, std::string>> parseMaterialPairs(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& item : splitText(text, "|")) {
+    for (const std::string& item : split(text, "|")) {
         if (item.empty()) continue;
-        std::vector<std::string> parts = splitText(item, ":");
+        std::vector<std::string> parts = split(item, ":");
         out.emplace_back(parts[0], parts.size() > 1 ? parts[1] : std::string());
     }
     return out;
@@ -97,8 +59,8 @@ std::vector<std::pair<std::string, std::string>> parseMaterialPairs(const std::s
 
 std::vector<std::pair<int, int>> parseAwardPairs(const std::string& text) {
     std::vector<std::pair<int, int>> out;
-    for (const std::string& item : splitText(text, "|")) {
-        std::vector<std::string> parts = splitText(item, ":");
+    for (const std::string& item : split(text, "|")) {
+        std::vector<std::string> parts = split(item, ":");
         if (parts.size() < 2) continue;
         out.emplace_back(engine::Value(parts[0]).asInt(), engine::Value(parts[1]).asInt());
     }

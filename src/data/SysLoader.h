@@ -39,9 +39,6 @@ private:
 // A JSON array of integers ("[3,5]"); anything else is an empty list. Elements that are
 // not whole numbers truncate (reals) or read as 0.
 std::vector<int> parseIntegerList(const std::string& text);
-// Splits at `separator` keeping empty pieces ("a|" gives "a" and ""); an empty separator
-// gives the text as one piece.
-std::vector<std::string> splitText(const std::string& text, const std::string& separator);
 // "a:1||b:2" gives (a, 1), (b, 2): empty items are skipped, an item without ":" has an
 // empty second text.
 std::vector<std::pair<std::string, std::string>> parseMaterialPairs(const std::string& text);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <rapidjson/document.h>
-
+#include "common/Json.h"
 #include "data/SysLoader.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
@@ -114,15 +113,13 @@ void SysUpdate::loadUpdateList(std::function<void()> then) {
             logNetworkError(response);
             return;
         }
-        const std::string text = response.bodyText();
-        rapidjson::Document doc;
-        doc.Parse(text.c_str(), text.size());
-        if (doc.HasParseError() || !doc.IsArray()) {
+        JsonValue list = JsonParser::parse(response.bodyText());
+        if (list.getType() != JsonValue::ARRAY) {
             engine::log("SysUpdate: the update list is not a JSON array");
             return;
         }
-        for (const auto& element : doc.GetArray()) {
-            std::string name = element.IsString() ? element.GetString() : std::string();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string name = list[i].asString();
             if (!sysdata::isDataFileName(name)) {
                 engine::log("SysUpdate: skipped \"%s\", not a data file name", name.c_str());
                 continue;

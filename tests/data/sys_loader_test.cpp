@@ -175,16 +175,6 @@ TEST(SysLists, PairListsSplitAtBarsAndColons) {
     EXPECT_EQ(sys->getTLPAward(1, 1003)->award, (Award{{4, 200}, {2, 80}}));
 }
 
-TEST(SysLists, SplitKeepsEmptyPieces) {
-    using Pieces = std::vector<std::string>;
-    EXPECT_EQ(sysdata::splitText("a|b", "|"), (Pieces{"a", "b"}));
-    EXPECT_EQ(sysdata::splitText("a||b", "|"), (Pieces{"a", "", "b"}));
-    EXPECT_EQ(sysdata::splitText("a|", "|"), (Pieces{"a", ""}));
-    EXPECT_EQ(sysdata::splitText("", "|"), (Pieces{""}));
-    EXPECT_EQ(sysdata::splitText("3:5", ":"), (Pieces{"3", "5"}));
-    EXPECT_EQ(sysdata::splitText("abc", ""), (Pieces{"abc"}));
-}
-
 TEST(SysSpawns, RowFixUpsApplyToSpeedsStayAndCount) {
     struct Case {
         const char* what;
