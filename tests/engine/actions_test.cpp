@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,33 @@ TEST_F(ActionsTest, PausedTargetFreezesAndResumesExactlyWhereItWas) {
     frames().runFrames(30);  // 60 running frames in all
     EXPECT_FLOAT_EQ(node_->getPositionX(), 60.0f);
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, PausingATreeFreezesEveryNodeAndResumesThemInStep) {
+    // The way a battle holds: every node of the subtree is paused, then resumed.
+    std::function<void(Node*, bool)> walk = [&walk](Node* n, bool pause) {
+        pause ? n->pause() : n->resume();
+        for (Node* child : n->getChildren()) walk(child, pause);
+    };
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    node_->addChild(child);
+    child->addChild(grandchild);
+    int ticks = 0;
+    grandchild->schedule([&](float) { ++ticks; }, 0.1f, "tick");
+    child->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    grandchild->runAction(RotateBy::create(1.0f, 60));
+    frames().runFrames(30);
+    walk(node_, true);
+    frames().runFrames(100);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_NEAR(child->getPositionX(), 30.0f, 1e-3);
+    EXPECT_NEAR(grandchild->getRotation(), 30.0f, 1e-3);
+    walk(node_, false);
+    frames().runFrames(30);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 60.0f);
+    EXPECT_FLOAT_EQ(grandchild->getRotation(), 60.0f);
 }
 
 TEST_F(ActionsTest, ActionAddedToAPausedTargetStartsPaused) {
