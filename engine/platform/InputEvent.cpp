@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine {
 
@@ -22,6 +23,13 @@ InputEvent InputEvent::keyEvent(KeyCode code, bool pressed) {
     return e;
 }
 
+InputEvent InputEvent::textEvent(const std::string& utf8) {
+    InputEvent e;
+    e.kind = Kind::Text;
+    e.text = utf8;
+    return e;
+}
+
 InputEvent InputEvent::of(Kind kind) {
     InputEvent e;
     e.kind = kind;
@@ -33,7 +41,12 @@ void deliverInputEvent(const InputEvent& event, Runtime& runtime) {
         case InputEvent::Kind::Touch:
             runtime.getEventHub()->dispatchTouch(event.phase, event.touchId, event.location);
             break;
-        case InputEvent::Kind::Key: runtime.getEventHub()->dispatchKey(event.key, event.pressed); break;
+        case InputEvent::Kind::Key:
+            if (event.key == KeyCode::Enter && event.pressed) ui::TextInput::typeEnter();
+            runtime.getEventHub()->dispatchKey(event.key, event.pressed);
+            break;
+        case InputEvent::Kind::Text: ui::TextInput::typeText(event.text); break;
+        case InputEvent::Kind::Backspace: ui::TextInput::typeBackspace(); break;
         case InputEvent::Kind::EnterBackground:
             if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
             break;

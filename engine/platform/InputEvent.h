@@ -1,7 +1,8 @@
 #pragma once
 // What the window layer hands to the runtime: touches and keys in engine terms (design
-// coordinates, engine key codes) and the moves to the background and back.
+// coordinates, engine key codes), typed text and the moves to the background and back.
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -13,7 +14,8 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum class Kind { Touch, Key, EnterBackground, EnterForeground, Resized, Quit };
+    // Text and Backspace are typing, for the focused text field.
+    enum class Kind { Touch, Key, EnterBackground, EnterForeground, Resized, Quit, Text, Backspace };
     Kind kind = Kind::Touch;
     // Touch
     EventHub::TouchPhase phase = EventHub::TouchPhase::Began;
@@ -24,14 +26,18 @@ struct InputEvent {
     bool pressed = false;
     // Resized: the window's new size in pixels
     Size size;
+    // Text: UTF-8
+    std::string text;
 
     static InputEvent touch(EventHub::TouchPhase phase, int id, Vec2 location);
     static InputEvent keyEvent(KeyCode code, bool pressed);
     static InputEvent of(Kind kind);
+    static InputEvent textEvent(const std::string& utf8);
 };
 
 // Touches and keys go to the runtime's event hub; the background and the foreground to the
-// current Application. Resized and Quit concern the view and are ignored here.
+// current Application; typing to the focused text field (Enter also ends its entry).
+// Resized and Quit concern the view and are ignored here.
 void deliverInputEvent(const InputEvent& event, Runtime& runtime);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -41,6 +44,7 @@ using engine::ui::TouchEventType;
 using Events = std::vector<TouchEventType>;
 using Kind = bwtest::RecordingRenderer::Kind;
 
+const Size kWindow(1334, 750);
 constexpr TouchEventType kBegan = TouchEventType::Began;
 constexpr TouchEventType kMoved = TouchEventType::Moved;
 constexpr TouchEventType kEnded = TouchEventType::Ended;
@@ -610,6 +614,27 @@ TEST_F(WidgetsTest, TextInputTakesTextFromCodeAndFromTheKeyboard) {
     EXPECT_EQ(events, (std::vector<TextInputEventType>{TextInputEventType::Attach, TextInputEventType::Insert,
                                                        TextInputEventType::Insert, TextInputEventType::Delete,
                                                        TextInputEventType::Detach}));
+
+    // From the window: typed text, Backspace (held down too) and Enter.
+    tap({300, 300});
+    field->setMaxLength(0);
+    field->setString("");
+    engine::SdlInputTranslator input;
+    std::vector<engine::InputEvent> pending;
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ok!");
+    input.translate(typed, kWindow, kWindow, pending);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    input.translate(backspace, kWindow, kWindow, pending);
+    backspace.key.repeat = 1;
+    input.translate(backspace, kWindow, kWindow, pending);
+    for (const auto& e : pending) engine::deliverInputEvent(e, *Runtime::getInstance());
+    EXPECT_EQ(field->getString(), "o");
+    engine::deliverInputEvent(engine::InputEvent::keyEvent(engine::KeyCode::Enter, true), *Runtime::getInstance());
+    EXPECT_EQ(TextInput::getFocused(), nullptr);
 
     // Focus moves to the next field tapped and goes when a field leaves the scene.
     TextInput* other = TextInput::create("advice", "", 20);

@@ -118,8 +118,12 @@ void SdlInputTranslator::translate(const SDL_Event& event, const Size& windowSiz
             }
             break;
         }
+        case SDL_TEXTINPUT: out.push_back(InputEvent::textEvent(event.text.text)); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Held down, Backspace keeps deleting.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE)
+                out.push_back(InputEvent::of(InputEvent::Kind::Backspace));
             if (event.key.repeat) break;
             KeyCode code = keyCodeForSdlKey(event.key.keysym.sym);
             if (code != KeyCode::None) out.push_back(InputEvent::keyEvent(code, event.type == SDL_KEYDOWN));
