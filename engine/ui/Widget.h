@@ -9,6 +9,7 @@
 // inside gives Ended, anywhere else Canceled. Inside a scroll view, a drag along the
 // scrolling axis hands the touch over to the scroll view (the widget gets Canceled).
 // The sender stays alive for the whole callback, even if the handler removes the widget.
+// A widget that leaves the scene forgets the touch it was following (no event).
 
 #include <functional>
 
