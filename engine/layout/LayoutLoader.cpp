@@ -137,8 +137,10 @@ private:
         case K::ColorLayer: {
             const Color3B c = d.getColor3(P::Color, Color3B::white());
             const auto alpha = uint8_t(d.getNumber(P::Opacity, 255));
+            const Color4B fill{c.r, c.g, c.b, alpha};
+            if (!d.has(P::Size)) return ColorLayer::create(fill);
             const Vec2 size = d.getVec2(P::Size, Vec2());
-            return ColorLayer::create(Color4B{c.r, c.g, c.b, alpha}, size.x, size.y);
+            return ColorLayer::create(fill, size.x, size.y);
         }
         case K::Label: {
             const std::string font = d.getString(P::Font);

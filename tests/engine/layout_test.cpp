@@ -134,6 +134,9 @@ TEST_F(LayoutTest, NodePropertiesAreApplied) {
     EXPECT_EQ(root->findByName("mask")->getLocalZOrder(), -1);
     EXPECT_EQ(root->findByName("mask")->getContentSize(), Size(1334, 750));
     EXPECT_EQ(root->getChildren().front()->getName(), "mask") << "children are ordered by z";
+    EXPECT_EQ(root->findByName("dim")->getContentSize(), runtime().getWinSize())
+        << "a colour layer without a size fills the window";
+    EXPECT_EQ(root->findByName("dim")->getOpacity(), 50);
 }
 
 TEST_F(LayoutTest, WidgetPropertiesAreApplied) {
