@@ -188,9 +188,9 @@ TEST_F(NavigatorTest, EveryChangeLogsItsSceneDef) {
 
 TEST_F(NavigatorTest, CommonUIHiddenOnLoadingAndBattleOnly) {
     launch();
-    engine::Node* bar = engine::Node::create();
-    SceneLoader::setCommonUI(bar);
-    ASSERT_EQ(SceneLoader::getCommonUI(), bar);
+    engine::RefPtr<engine::Node> bar(engine::Node::create());
+    SceneLoader::setCommonUI(bar.get());
+    ASSERT_EQ(SceneLoader::getCommonUI(), bar.get());
     const std::vector<std::pair<SceneDef, bool>> visits = {
         {MAIN, true}, {MAP_SELECT, true}, {BATTLE_PREPARE, true}, {BATTLE, false},
         {BATTLE, false}, {WEAPON, true}, {RUNES, true}, {LOADING, false}, {ROLE_SKILL, true},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/ResCSB.h"
@@ -149,6 +151,27 @@ TEST_F(ResCSBTest, GetNodeWithPositionAndAnchor) {
     EXPECT_EQ(node, csb->getNode());
     EXPECT_EQ(node->getPosition(), engine::Vec2(667, 375));
     EXPECT_EQ(node->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+}
+
+TEST_F(ResCSBTest, LayoutFileLoadsWithItsTimelineAttachedButIdle) {
+    std::filesystem::create_directories(content_.str() + "blazewingUI");
+    std::ofstream(content_.str() + "blazewingUI/Ani_test.csb") << R"({
+      "root": {"kind": "node", "id": 0, "name": "Ani_test",
+               "children": [{"kind": "node", "id": 1, "name": "label"}]},
+      "timeline": {"duration": 30, "ranges": [{"name": "open", "start": 10, "end": 40}]}
+    })";
+    engine::Files::instance().addSearchPath("blazewingUI");
+    ResCSB* csb = Res::createWithCSB("Ani_test.csb");
+    ASSERT_NE(csb, nullptr);
+    ASSERT_NE(csb->getNode(), nullptr);
+    EXPECT_NE(csb->getNode()->getChildByName("label"), nullptr);
+    EXPECT_FALSE(csb->getAction()->isPlaying());
+    EXPECT_EQ(csb->getNode()->getNumberOfRunningActions(), 1u);
+    EXPECT_FLOAT_EQ(csb->getDurationTime("open"), 0.5f);
+    scene_->addChild(csb->getNode());
+    EXPECT_FLOAT_EQ(csb->playOnceThenRemove(), 0.5f);
+    frames(32);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
 TEST_F(ResCSBTest, MissingLayoutFileGivesNull) {
