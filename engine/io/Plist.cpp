@@ -84,6 +84,24 @@ struct TextStops {
 };
 constexpr TextStops kTextStops;
 
+// XML names: a letter, '_' or ':' (or any byte of a multi-byte character) first, then also
+// digits, '-' and '.'.
+struct NameChars {
+    bool start[256] = {};
+    bool rest[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            start[c] = letter;
+            rest[c] = letter || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+    }
+};
+constexpr NameChars kNameChars;
+
+bool isNameStart(char c) { return kNameChars.start[static_cast<unsigned char>(c)]; }
+bool isNameChar(char c) { return kNameChars.rest[static_cast<unsigned char>(c)]; }
+
 // A single-pass reader that builds the value tree straight from the text, without an
 // intermediate document. It checks what a well-formed document needs (balanced and matching
 // tags, closed comments, sections and quotes) and skips elements that carry no value.
@@ -95,12 +113,16 @@ public:
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
         Tag root;
         for (;;) {
-            while (p_ < end_ && isSpace(*p_)) ++p_;
-            if (p_ >= end_ || *p_ != '<') return fail("no document element");
-            if (startsWith("<?")) {
-                if (!skipPast("?>", "unclosed processing instruction")) return false;
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->", "unclosed comment")) return false;
+            // Stray text before the root is ignored, as most readers do.
+            const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+            if (!lt) {
+                p_ = end_;
+                return fail("no document element");
+            }
+            p_ = lt;
+            if (startsWith("<?") || startsWith("<!--")) {
+                bool handled = false;
+                if (!skipOtherMarkup(handled)) return false;
             } else if (startsWith("<!DOCTYPE")) {
                 if (!skipDoctype()) return false;
             } else {
@@ -131,7 +153,7 @@ public:
                 if (!skipElement(child)) return false;
             }
         }
-        return true;
+        return skipTrailing();
     }
 
     std::string error() const {
@@ -210,14 +232,36 @@ private:
         return fail("unclosed document type");
     }
 
+    // What follows the root element must still be well formed.
+    bool skipTrailing() {
+        for (;;) {
+            const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<size_t>(end_ - p_)));
+            if (!lt) return true;
+            p_ = lt;
+            if (lt + 1 < end_ && lt[1] == '/') return fail("end tag without a start tag");
+            bool handled = false;
+            if (!skipOtherMarkup(handled)) return false;
+            if (handled) continue;
+            Tag tag;
+            if (!readStartTag(tag) || !skipElement(tag)) return false;
+        }
+    }
+
     // At '<' of a start tag: reads the name and attributes up to '>' or '/>'.
     bool readStartTag(Tag& tag) {
         const char* q = p_ + 1;
         const char* name = q;
-        while (q < end_ && !isSpace(*q) && *q != '/' && *q != '>') ++q;
-        if (q == name || q >= end_) {
+        if (q < end_ && isNameStart(*q)) {
+            ++q;
+            while (q < end_ && isNameChar(*q)) ++q;
+        }
+        if (q >= end_) {
             p_ = q;
-            return fail(q >= end_ ? "unexpected end of text" : "bad element name");
+            return fail("unexpected end of text");
+        }
+        if (q == name || !(isSpace(*q) || *q == '/' || *q == '>')) {
+            p_ = q;
+            return fail("bad element name");
         }
         tag.name = name;
         tag.length = static_cast<size_t>(q - name);
@@ -243,7 +287,10 @@ private:
             }
             // An attribute: name = "value" (or 'value').
             const char* attr = q;
-            while (q < end_ && !isSpace(*q) && *q != '=' && *q != '>' && *q != '/') ++q;
+            if (isNameStart(*q)) {
+                ++q;
+                while (q < end_ && isNameChar(*q)) ++q;
+            }
             while (q < end_ && isSpace(*q)) ++q;
             if (q == attr || q >= end_ || *q != '=') {
                 p_ = q;
@@ -275,9 +322,9 @@ private:
             p_ = q;
             return fail("bad end tag");
         }
-        if (closeLength != length || std::memcmp(closeName, name, length) != 0) {
-            return fail("start and end tags do not match");
-        }
+        bool same = closeLength == length;
+        for (size_t i = 0; same && i < length; ++i) same = closeName[i] == name[i];
+        if (!same) return fail("start and end tags do not match");
         p_ = q + 1;
         return true;
     }
@@ -285,13 +332,15 @@ private:
     // Markup that is not an element or an end tag: comments, CDATA, processing instructions.
     // Returns false (after failing) on anything else that starts with "<!".
     bool skipOtherMarkup(bool& handled) {
-        handled = true;
+        handled = p_ + 1 < end_ && (p_[1] == '!' || p_[1] == '?');
+        if (!handled) return true;
         if (startsWith("<!--")) return skipPast("-->", "unclosed comment");
         if (startsWith("<![CDATA[")) return skipPast("]]>", "unclosed CDATA section");
-        if (startsWith("<?")) return skipPast("?>", "unclosed processing instruction");
-        if (startsWith("<!")) return fail("unexpected markup");
-        handled = false;
-        return true;
+        if (p_[1] == '?') {
+            if (p_ + 2 >= end_ || !isNameStart(p_[2])) return fail("bad processing instruction");
+            return skipPast("?>", "unclosed processing instruction");
+        }
+        return fail("unexpected markup");
     }
 
     // The next child element of `parent` (its start tag read), or End once the parent's end

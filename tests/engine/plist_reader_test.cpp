@@ -36,6 +36,8 @@ TEST_P(PlistReaderAccepts, ReadsTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlistReaderAccepts,
     ::testing::Values(
+        AcceptCase{"strayTextBeforeTheRoot", "junk <plist><integer>8</integer></plist>", Value(8)},
+        AcceptCase{"commentsAfterTheRoot", "<plist><integer>8</integer></plist><!-- end --><?pi x?>", Value(8)},
         AcceptCase{"byteOrderMark", "\xEF\xBB\xBF<plist><integer>3</integer></plist>", Value(3)},
         AcceptCase{"doctypeWithInternalSubset",
                    "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY x \"a>b\"> ]>\n"
@@ -86,6 +88,12 @@ TEST(PlistReaderRefuses, BrokenMarkupAnywhereInTheDocument) {
         "<plist>< string>x</string></plist>",
         "<plist><!ELEMENT x><true/></plist>",
         "<plist><integer>1</integer",
+        "<plist><integer>1</integer></plist></plist>",                 // after the root
+        "<plist><integer>1</integer></plist><x>",
+        "<plist><1a/><true/></plist>",                                 // names start with a letter
+        "<plist><a#b/><true/></plist>",
+        "<plist><true #=\"1\"/></plist>",
+        "<plist><? pi?><true/></plist>",
     };
     for (const char* text : broken) {
         Value out(1);
