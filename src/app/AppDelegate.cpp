@@ -17,8 +17,8 @@ namespace {
 const char* const kDispatcherKey = "ChannelMsgDispatcher::loop";
 
 const char* const kSearchPaths[] = {
-    "res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI", "scene",
-    "res/model_shenqi",
+    "res",    "blazewingUI", "ui/loading",       "res/bgs", "res/hit_effect",
+    "demoUI", "scene",       "res/model_shenqi",
 };
 
 }  // namespace

@@ -25,9 +25,18 @@ engine::Scene* emptyScreen(int def) {
 
 bool startsMenuMusic(int def) {
     switch (def) {
-        case LOADING: case MAIN: case MAP_SELECT: case ROLE_SKILL: case ROLE_INFO:
-        case ROLE_LEVEL_UP: case RUNES: case BATTLE_PREPARE: case WEAPON: return true;
-        default: return false;
+        case LOADING:
+        case MAIN:
+        case MAP_SELECT:
+        case ROLE_SKILL:
+        case ROLE_INFO:
+        case ROLE_LEVEL_UP:
+        case RUNES:
+        case BATTLE_PREPARE:
+        case WEAPON:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -165,7 +174,8 @@ void SceneLoader::setCommonUI(engine::Node* node) {
     if (!slot) return;
     // Held across the removal: the caller may pass the node that is there now.
     engine::RefPtr<engine::Node> keep(node);
-    if (engine::Node* old = slot->getChildByName(kCommonUIName)) old->removeFromParentAndCleanup(true);
+    if (engine::Node* old = slot->getChildByName(kCommonUIName))
+        old->removeFromParentAndCleanup(true);
     if (node) slot->addChild(node, 0, kCommonUIName);
 }
 

@@ -16,9 +16,13 @@ int64_t secondsNow() {
 
 }  // namespace
 
-int64_t getCurrentTime() { return engine::wallClockMillis(); }
+int64_t getCurrentTime() {
+    return engine::wallClockMillis();
+}
 
-int32_t getSysTime() { return static_cast<int32_t>(secondsNow()); }
+int32_t getSysTime() {
+    return static_cast<int32_t>(secondsNow());
+}
 
 std::string getTimeStamp() {
     char text[32];

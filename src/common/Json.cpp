@@ -9,12 +9,18 @@ namespace {
 JsonValue::Type typeOf(const rapidjson::Value& node) {
     switch (node.GetType()) {
         case rapidjson::kFalseType:
-        case rapidjson::kTrueType: return JsonValue::BOOL;
-        case rapidjson::kObjectType: return JsonValue::OBJECT;
-        case rapidjson::kArrayType: return JsonValue::ARRAY;
-        case rapidjson::kStringType: return JsonValue::STRING;
-        case rapidjson::kNumberType: return JsonValue::NUMBER;
-        default: return JsonValue::NONE;
+        case rapidjson::kTrueType:
+            return JsonValue::BOOL;
+        case rapidjson::kObjectType:
+            return JsonValue::OBJECT;
+        case rapidjson::kArrayType:
+            return JsonValue::ARRAY;
+        case rapidjson::kStringType:
+            return JsonValue::STRING;
+        case rapidjson::kNumberType:
+            return JsonValue::NUMBER;
+        default:
+            return JsonValue::NONE;
     }
 }
 
@@ -36,13 +42,15 @@ JsonValue JsonValue::operator[](std::size_t index) const {
 
 JsonValue JsonValue::operator[](const std::string& key) const {
     if (type_ != OBJECT) return JsonValue();
-    auto member = node_->FindMember(
-        rapidjson::Value(rapidjson::StringRef(key.data(), static_cast<rapidjson::SizeType>(key.size()))));
+    auto member = node_->FindMember(rapidjson::Value(
+        rapidjson::StringRef(key.data(), static_cast<rapidjson::SizeType>(key.size()))));
     if (member == node_->MemberEnd()) return JsonValue();
     return JsonValue(parser_, &member->value);
 }
 
-bool JsonValue::asBool() const { return node_ && node_->IsTrue(); }
+bool JsonValue::asBool() const {
+    return node_ && node_->IsTrue();
+}
 
 int JsonValue::asInt() const {
     if (type_ != NUMBER) return 0;

@@ -2,12 +2,12 @@
 // A read-only view over a parsed JSON text. Accessors never fail: a missing member, a bad
 // index or an unparsable text gives a value of type NONE.
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <rapidjson/document.h>
 
 class JsonParser;
 
@@ -67,7 +67,9 @@ private:
     std::size_t index_;
 };
 
-inline JsonValue::Iterator JsonValue::begin() const { return Iterator(*this, 0); }
+inline JsonValue::Iterator JsonValue::begin() const {
+    return Iterator(*this, 0);
+}
 inline JsonValue::Iterator JsonValue::end() const {
     return Iterator(*this, type_ == ARRAY ? size() : 0);
 }

@@ -65,7 +65,9 @@ float ResCSB::playOnceThenRemove() {
     return playOnce([node] { node->removeFromParentAndCleanup(true); });
 }
 
-void ResCSB::playLoop() { timeline_->play(true); }
+void ResCSB::playLoop() {
+    timeline_->play(true);
+}
 
 float ResCSB::playRangeOnce(const std::string& name) {
     FrameRange r = rangeOf(*timeline_, name);

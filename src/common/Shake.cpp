@@ -14,7 +14,9 @@ float jitter01() {
 
 }  // namespace
 
-Shake* Shake::create(float duration, float strength) { return create(duration, strength, strength); }
+Shake* Shake::create(float duration, float strength) {
+    return create(duration, strength, strength);
+}
 
 Shake* Shake::create(float duration, float strengthX, float strengthY) {
     return engine::makeAutoreleased<Shake>(duration, strengthX, strengthY);
@@ -26,9 +28,13 @@ bool Shake::init(float duration, float strengthX, float strengthY) {
     return initWithDuration(duration);
 }
 
-Shake* Shake::clone() const { return create(duration_, strengthX_, strengthY_); }
+Shake* Shake::clone() const {
+    return create(duration_, strengthX_, strengthY_);
+}
 
-Shake* Shake::reverse() const { return create(duration_, -strengthX_, -strengthY_); }
+Shake* Shake::reverse() const {
+    return create(duration_, -strengthX_, -strengthY_);
+}
 
 void Shake::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);

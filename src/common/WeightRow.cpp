@@ -6,13 +6,16 @@
 
 namespace {
 
-int64_t weightOf(const WeightRow& row) { return std::max<int64_t>(row.weight, 0); }
+int64_t weightOf(const WeightRow& row) {
+    return std::max<int64_t>(row.weight, 0);
+}
 
 // Uniform in [0, total - 1] by rejection; for a total within 32 bits this is the shared
 // generator's own uniform draw.
 int64_t drawBelow(int64_t total) {
     engine::Random& random = engine::Random::shared();
-    if (total <= 0xffffffffLL) return random.randomInt(0, static_cast<int>(total - 1)) & 0xffffffffLL;
+    if (total <= 0xffffffffLL)
+        return random.randomInt(0, static_cast<int>(total - 1)) & 0xffffffffLL;
     const uint64_t count = static_cast<uint64_t>(total);
     const uint64_t scaling = UINT64_MAX / count;
     const uint64_t limit = count * scaling;

@@ -4,7 +4,9 @@ namespace game {
 
 Scene* Scene::_instance = nullptr;
 
-Scene::Scene() { _instance = this; }
+Scene::Scene() {
+    _instance = this;
+}
 
 Scene::~Scene() {
     if (_instance == this) _instance = nullptr;

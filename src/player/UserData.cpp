@@ -7,4 +7,6 @@ UserData* UserData::getInstance() {
     return _instance;
 }
 
-void UserData::saveData() { ++saveCount_; }
+void UserData::saveData() {
+    ++saveCount_;
+}

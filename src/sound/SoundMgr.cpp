@@ -8,7 +8,9 @@
 
 namespace {
 
-engine::AudioEngine& audio() { return engine::AudioEngine::instance(); }
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::instance();
+}
 
 // The play time after which an effect may start again: the first row of the sound lifetimes
 // table applies to every effect. Before the tables are read, or with an empty table, nothing

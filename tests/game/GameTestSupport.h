@@ -3,12 +3,11 @@
 // sounds the navigator asks for, and a writable folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -53,7 +52,7 @@ private:
     std::filesystem::path path_;
 };
 
-inline constexpr const char* kShortTone = "audio/tone_500ms_mono_22050.ogg";  // 0.5 s
+inline constexpr const char* kShortTone = "audio/tone_500ms_mono_22050.ogg";    // 0.5 s
 inline constexpr const char* kLongTone = "audio/tone_1250ms_stereo_44100.ogg";  // 1.25 s
 
 class GameTest : public ::testing::Test {
@@ -67,7 +66,8 @@ protected:
         files.setWritablePath(writable_.str());
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
         SoundMgr::reset();
-        logSink_ = engine::addLogSink([this](const std::string& line) { logLines_.push_back(line); });
+        logSink_ =
+            engine::addLogSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 
     void TearDown() override {

@@ -46,7 +46,8 @@ TEST(SplitTest, PiecesBetweenSeparators) {
         {"", "", {""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(split(c.text, c.separator), c.pieces) << '"' << c.text << "\" at \"" << c.separator << '"';
+        EXPECT_EQ(split(c.text, c.separator), c.pieces)
+            << '"' << c.text << "\" at \"" << c.separator << '"';
 }
 
 class WeightTest : public ::testing::Test {
@@ -342,10 +343,11 @@ TEST_F(RuntimeHelpersTest, ListenerRecorderRemovesEveryListenerOfItsOwnerOnce) {
     int owner = 0, other = 0;
     int heard = 0, heardByOther = 0;
     for (const char* name : {"UDC_GOLD", "UDC_GEM", "UDC_GOLD"})
-        recorder->record(&owner, hub->addCustomListener(name, [&heard](engine::CustomEvent&) { ++heard; }));
-    recorder->record(&other, hub->addCustomListener("UDC_GOLD", [&heardByOther](engine::CustomEvent&) {
-        ++heardByOther;
-    }));
+        recorder->record(&owner,
+                         hub->addCustomListener(name, [&heard](engine::CustomEvent&) { ++heard; }));
+    recorder->record(
+        &other, hub->addCustomListener("UDC_GOLD",
+                                       [&heardByOther](engine::CustomEvent&) { ++heardByOther; }));
     recorder->record(nullptr, hub->addCustomListener("UDC_GEM", [](engine::CustomEvent&) {}));
     EXPECT_EQ(recorder->countFor(&owner), 3u);
     EXPECT_EQ(recorder->countFor(nullptr), 0u);
@@ -371,7 +373,8 @@ TEST_F(RuntimeHelpersTest, ListenerRecorderRemovesEveryListenerOfItsOwnerOnce) {
 TEST_F(RuntimeHelpersTest, RecordedListenersStayAliveUntilRemoved) {
     engine::EventHub* hub = engine::Runtime::getInstance()->getEventHub();
     int owner = 0;
-    engine::CustomEventListener* listener = hub->addCustomListener("HERO_HP", [](engine::CustomEvent&) {});
+    engine::CustomEventListener* listener =
+        hub->addCustomListener("HERO_HP", [](engine::CustomEvent&) {});
     ListenerRecorder::getInstance()->record(&owner, listener);
     // Removed behind the recorder's back: the recorder's reference keeps the object valid.
     hub->removeListener(listener);

@@ -1,6 +1,8 @@
 // The JSON wrapper on valid, invalid and wrong-typed input, and the developer file that
 // overrides the tunables.
 
+#include "common/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "app/SysDef.h"
-#include "common/Json.h"
 #include "game/GameTestSupport.h"
 
 namespace {
@@ -20,11 +21,11 @@ TEST(JsonTest, TypesOfParsedValues) {
         JsonValue::Type type;
     };
     const std::vector<Case> cases = {
-        {"true", JsonValue::BOOL},      {"false", JsonValue::BOOL},  {"{}", JsonValue::OBJECT},
-        {"[]", JsonValue::ARRAY},       {"\"x\"", JsonValue::STRING}, {"-3.5e2", JsonValue::NUMBER},
-        {"null", JsonValue::NONE},      {"", JsonValue::NONE},        {"[1,", JsonValue::NONE},
-        {"{'a':1}", JsonValue::NONE},   {"[1,]", JsonValue::NONE},    {"nan", JsonValue::NONE},
-        {"1 2", JsonValue::NONE},       {"  [ 1 ] ", JsonValue::ARRAY},
+        {"true", JsonValue::BOOL},    {"false", JsonValue::BOOL},     {"{}", JsonValue::OBJECT},
+        {"[]", JsonValue::ARRAY},     {"\"x\"", JsonValue::STRING},   {"-3.5e2", JsonValue::NUMBER},
+        {"null", JsonValue::NONE},    {"", JsonValue::NONE},          {"[1,", JsonValue::NONE},
+        {"{'a':1}", JsonValue::NONE}, {"[1,]", JsonValue::NONE},      {"nan", JsonValue::NONE},
+        {"1 2", JsonValue::NONE},     {"  [ 1 ] ", JsonValue::ARRAY},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonParser::parse(c.text).getType(), c.type) << c.text;
 }
@@ -76,7 +77,7 @@ TEST(JsonTest, ReadersOnEveryKindOfValue) {
     const std::vector<Case> cases = {
         {0, false, 1, 1.0f, ""},
         {1, false, 0, 0.25f, ""},
-        {2, false, -7, -7.9f, ""},          // truncated toward zero
+        {2, false, -7, -7.9f, ""},             // truncated toward zero
         {3, false, INT32_MAX, HUGE_VALF, ""},  // saturated, not undefined
         {4, false, INT32_MIN, -HUGE_VALF, ""},
         {5, false, INT32_MAX, 4294967295.0f, ""},

@@ -22,7 +22,9 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-Value level(int id, int difficulty) { return Value(ValueMap{{"id", id}, {"difficulty", difficulty}}); }
+Value level(int id, int difficulty) {
+    return Value(ValueMap{{"id", id}, {"difficulty", difficulty}});
+}
 
 class NavigatorTest : public gametest::GameTest {
 protected:
@@ -192,13 +194,14 @@ TEST_F(NavigatorTest, CommonUIHiddenOnLoadingAndBattleOnly) {
     SceneLoader::setCommonUI(bar.get());
     ASSERT_EQ(SceneLoader::getCommonUI(), bar.get());
     const std::vector<std::pair<SceneDef, bool>> visits = {
-        {MAIN, true}, {MAP_SELECT, true}, {BATTLE_PREPARE, true}, {BATTLE, false},
-        {BATTLE, false}, {WEAPON, true}, {RUNES, true}, {LOADING, false}, {ROLE_SKILL, true},
+        {MAIN, true},    {MAP_SELECT, true}, {BATTLE_PREPARE, true},
+        {BATTLE, false}, {BATTLE, false},    {WEAPON, true},
+        {RUNES, true},   {LOADING, false},   {ROLE_SKILL, true},
     };
     for (const auto& [def, visible] : visits) {
         go(def, level(2, 0));
-        EXPECT_EQ(bar->isVisible(), visible) << "after a change to " << def << " showing "
-                                             << nav()->getCurDef();
+        EXPECT_EQ(bar->isVisible(), visible)
+            << "after a change to " << def << " showing " << nav()->getCurDef();
     }
     // The slot holds one node; null only removes it.
     engine::Node* other = engine::Node::create();
@@ -273,12 +276,12 @@ TEST_F(NavigatorTest, LaunchSequenceSetsUpTheViewPathsDispatcherAndBaseScene) {
     EXPECT_DOUBLE_EQ(runtime->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(runtime->getView()->isStatisticsVisible());
     const engine::View::SurfaceFormat surface = engine::View::getSurfaceFormat();
-    EXPECT_EQ((std::vector<int>{surface.redBits, surface.greenBits, surface.blueBits, surface.alphaBits,
-                                surface.depthBits, surface.stencilBits}),
+    EXPECT_EQ((std::vector<int>{surface.redBits, surface.greenBits, surface.blueBits,
+                                surface.alphaBits, surface.depthBits, surface.stencilBits}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
     const std::vector<std::string> expectedPaths = {
-        "res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI", "scene",
-        "res/model_shenqi",
+        "res",    "blazewingUI", "ui/loading",       "res/bgs", "res/hit_effect",
+        "demoUI", "scene",       "res/model_shenqi",
     };
     EXPECT_EQ(engine::Files::instance().getSearchPaths(), expectedPaths);
     EXPECT_TRUE(runtime->getScheduler()->isScheduled("ChannelMsgDispatcher::loop",

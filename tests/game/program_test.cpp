@@ -2,7 +2,6 @@
 // errors, and a headless run of the real game.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -45,9 +44,9 @@ TEST(GameOptionsTest, ReadsTheGameOptions) {
 
 TEST(GameOptionsTest, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--seed"},         {"--seed", "-1"},      {"--seed", "4294967296"}, {"--seed", "12x"},
-        {"--seed="},        {"--seed", "0x10"},    {"--autoplay=1"},         {"--debug-cfg=yes"},
-        {"--log"},          {"--log="},            {"--sed", "1"},
+        {"--seed"},  {"--seed", "-1"},   {"--seed", "4294967296"}, {"--seed", "12x"},
+        {"--seed="}, {"--seed", "0x10"}, {"--autoplay=1"},         {"--debug-cfg=yes"},
+        {"--log"},   {"--log="},         {"--sed", "1"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = parse(args);
@@ -69,7 +68,8 @@ std::string quote(const std::string& s) {
 }
 
 RunResult runBlazewing(const std::vector<std::string>& args) {
-    std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
+    std::string command =
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
     for (const std::string& a : args) command += " " + quote(a);
     command += " 2>&1";
     RunResult result;
@@ -109,8 +109,8 @@ TEST(GameProgramTest, HeadlessRunShowsTheGameAndLogsItsSeed) {
     gametest::TempDir dir("program");
     const std::string log = dir.str() + "run.log";
     RunResult run = runBlazewing({"--headless", "--frames", "300", "--writable", dir.str() + "W",
-                                  "--screenshot-dir", dir.str() + "S", "--seed", "4242", "--autoplay",
-                                  "--debug-cfg", "--log", log});
+                                  "--screenshot-dir", dir.str() + "S", "--seed", "4242",
+                                  "--autoplay", "--debug-cfg", "--log", log});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
     const std::string copy = readFile(log);
@@ -119,7 +119,8 @@ TEST(GameProgramTest, HeadlessRunShowsTheGameAndLogsItsSeed) {
         EXPECT_TRUE(std::filesystem::exists(dir.str() + "S/" + shot)) << shot;
 
     // Without a seed one comes from the clock, and is logged all the same.
-    RunResult unseeded = runBlazewing({"--headless", "--frames", "2", "--writable", dir.str() + "W"});
+    RunResult unseeded =
+        runBlazewing({"--headless", "--frames", "2", "--writable", dir.str() + "W"});
     EXPECT_EQ(unseeded.exitCode, 0);
     EXPECT_NE(unseeded.output.find("seed "), std::string::npos) << unseeded.output;
 }

@@ -1,13 +1,14 @@
 // Driving layout timelines: durations at different time speeds, named and numbered ranges,
 // the one-shot last-frame callback and play-once-then-remove.
 
+#include "common/ResCSB.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "common/ResCSB.h"
 #include "engine/layout/Timeline.h"
 #include "game/GameTestSupport.h"
 

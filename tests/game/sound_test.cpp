@@ -20,7 +20,9 @@ protected:
         content_.addSound("win", gametest::kLongTone);             // 1.25 s
     }
     static AudioEngine& audio() { return AudioEngine::instance(); }
-    static bool guarded(const std::string& name) { return SoundMgr::sounds.count(SoundMgr::pathFor(name)) != 0; }
+    static bool guarded(const std::string& name) {
+        return SoundMgr::sounds.count(SoundMgr::pathFor(name)) != 0;
+    }
 };
 
 TEST_F(SoundTest, SameTrackOnSeveralScreensKeepsPlayingWithoutRestart) {
@@ -155,7 +157,8 @@ protected:
         engine::ValueList rows;
         int id = 1;
         for (double t : times)
-            rows.push_back(engine::Value(engine::ValueMap{{"id", id++}, {"name", "any"}, {"time", t}}));
+            rows.push_back(
+                engine::Value(engine::ValueMap{{"id", id++}, {"name", "any"}, {"time", t}}));
         sys_ = Sys::load([rows](const std::string& name) {
             return name == "sys_soundlifecycles.xml" ? rows : engine::ValueList{};
         });
