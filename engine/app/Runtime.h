@@ -6,7 +6,8 @@
 //   3. scheduler (timers and updates)
 //   4. action runner
 //   5. physics step of the running scene, then the audio clocks
-//   6. draw (only when drawing is enabled for this frame)
+//   6. draw (only when a renderer is set and drawing is enabled for this frame), then the
+//      after-frame hook
 //   7. drain the release pool
 // Pause, resume, stop and start may be requested from any thread; they take effect at the
 // next frame boundary, and the first frame after a start or resume gets a dt of 0.
