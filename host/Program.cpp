@@ -22,6 +22,8 @@
 #include "engine/io/Files.h"
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/platform/sdl/SdlWindowView.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/Caches.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -250,6 +252,10 @@ int run(const Options& options) {
     game.reset();
     engine::Runtime::destroyInstance();
     engine::ReleasePool::instance().drain();
+    // Nothing uses the cached fonts and textures any more; free them before the caches' own
+    // static destruction loses track of them.
+    engine::BitmapFontCache::instance().clear();
+    engine::purgeUnusedCaches();
     engine::View::setFactory(nullptr);
     SDL_Quit();
     return shots.failures() == 0 ? 0 : 1;

@@ -20,6 +20,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/BitmapFont.h"
+#include "engine/render/Caches.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ShaderProgram.h"
@@ -162,6 +163,8 @@ protected:
     }
     void TearDown() override {
         engine::ReleasePool::instance().drain();
+        engine::BitmapFontCache::instance().clear();
+        engine::purgeUnusedCaches();
         engine::Files::instance().setResourceRoot("");
     }
 };
