@@ -18,8 +18,10 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
 }
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    // Never destroyed: textures must stay reachable (and alive) until the process ends, after
+    // the renderers and the other caches that still hold them have gone.
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return *cache;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -63,8 +63,10 @@ void Texture::setBackendHandle(const void* backend, std::unique_ptr<BackendHandl
 // ---- cache ----
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: textures must stay reachable (and alive) until the process ends, after
+    // the renderers and the other caches that still hold them have gone.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
