@@ -18,7 +18,7 @@ fi
 
 SHOTS="$BUILD/screenshots"
 rm -rf "$SHOTS"
-echo "play: no display found; running 1800 frames (30 s of game time) headless"
-"$EXE" --headless --frames 1800 --screenshot-every 120 --screenshot-dir "$SHOTS" "$@"
+echo "play: no display found; autoplaying 1800 frames (30 s of game time) headless"
+"$EXE" --headless --autoplay --frames 1800 --screenshot-every 120 --screenshot-dir "$SHOTS" "$@"
 echo "play: screenshots are in $SHOTS"
 ls "$SHOTS"
