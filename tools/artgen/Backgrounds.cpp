@@ -58,7 +58,7 @@ void planets(Canvas& c, const Palette& p, uint32_t seed) {
     Rng rng(seed);
     int w = c.width(), h = c.height();
     for (int i = 0; i < 3; ++i) {
-        float r = rng.uniform(40, 120) * (i == 0 ? 1.8f : 1);
+        float r = rng.uniform(40, 120) * (i == 0 ? 1.8f : 1) * h / 750.f;  // sizes follow the height
         float x = w * (0.15f + 0.33f * i) + rng.uniform(-60, 60), y = rng.uniform(r, h * 0.55f);
         Color col = mix(p.nebulaA, p.nebulaB, rng.uniform(0, 1)).darker(rng.uniform(0.1f, 0.35f));
         col = mix(col, p.rockLight, 0.25f);
@@ -131,20 +131,21 @@ Canvas backgroundLayer(int set, int layer, int width, int height) {
     c.setWrapX(true);
     Palette p = paletteFor(set);
     uint32_t seed = uint32_t(set * 1000 + layer * 17);
+    float k = height / 750.f;  // sizes are drawn for the 750-px battle height
     switch (layer) {
         case 1:
             sky(c, p, seed);
             break;
         case 2:
             planets(c, p, seed);
-            asteroids(c, p, seed + 1, 30, 3, 8, 0.55f);
+            asteroids(c, p, seed + 1, 30, 3 * k, 8 * k, 0.55f);
             break;
         case 3:
-            asteroids(c, p, seed, 16, 14, 34, 0.9f);
+            asteroids(c, p, seed, 16, 14 * k, 34 * k, 0.9f);
             break;
         default:
-            ridge(c, p, seed, 26, 70, p.rock.darker(0.3f));
-            asteroids(c, p, seed + 5, 5, 30, 55, 1);
+            ridge(c, p, seed, 26 * k, 70 * k, p.rock.darker(0.3f));
+            asteroids(c, p, seed + 5, 5, 30 * k, 55 * k, 1);
             break;
     }
     return c;

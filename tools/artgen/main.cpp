@@ -61,31 +61,34 @@ Canvas centered(const Canvas& c, int w, int h) {
     return out;
 }
 
-Canvas coinPile(int w, int h) {
+// A heap: rows from the back (top) to the front (bottom), wider towards the bottom.
+template <typename Item>
+Canvas heap(int w, int h, int itemSize, uint32_t seed, Item&& item) {
     Canvas c(w, h);
-    Rng rng(uint32_t(w * 31 + h));
-    Canvas coin = coinIcon(h / 2);
-    int n = w / 12;
-    for (int i = 0; i < n; ++i) {
-        float t = float(i) / n;
-        int x = int(rng.uniform(0, float(w - coin.width())));
-        int y = int(h - coin.height() - std::sin(float(M_PI) * (x + coin.width() / 2.f) / w) * h * 0.45f * (1 - t * 0.3f));
-        c.draw(coin, x, std::max(0, y));
+    Rng rng(seed);
+    int rows = std::max(2, (h - itemSize) * 2 / itemSize + 1);
+    for (int r = 0; r < rows; ++r) {
+        float t = rows > 1 ? float(r) / (rows - 1) : 1;  // 0 top row, 1 bottom row
+        float rowWidth = (0.35f + 0.65f * t) * (w - itemSize);
+        int n = std::max(1, int(rowWidth / (itemSize * 0.55f)));
+        float y = t * (h - itemSize);
+        for (int i = 0; i < n; ++i) {
+            float x = (w - itemSize) / 2.f - rowWidth / 2 + (n > 1 ? rowWidth * i / (n - 1) : rowWidth / 2);
+            c.draw(item(i + r), int(x + rng.uniform(-3, 3)), int(y + rng.uniform(-2, 2)));
+        }
     }
     return c;
 }
 
+Canvas coinPile(int w, int h) {
+    Canvas coin = coinIcon(h / 3);
+    return heap(w, h, h / 3, uint32_t(w * 31 + h), [&](int) -> const Canvas& { return coin; });
+}
+
 Canvas gemPile(int w, int h) {
-    Canvas c(w, h);
-    Rng rng(uint32_t(w * 17 + h));
-    const Color cols[] = {Color::rgb(230, 50, 150), Color::rgb(60, 140, 255), Color::rgb(80, 230, 120)};
-    for (int i = 0; i < w / 16; ++i) {
-        Canvas g = gemIcon(h / 2, cols[i % 3]);
-        int x = int(rng.uniform(0, float(w - g.width())));
-        int y = int(h - g.height() - std::sin(float(M_PI) * (x + g.width() / 2.f) / w) * h * 0.45f);
-        c.draw(g, x, std::max(0, y));
-    }
-    return c;
+    const Canvas gems[] = {gemIcon(h / 3, Color::rgb(230, 50, 150)), gemIcon(h / 3, Color::rgb(60, 140, 255)),
+                           gemIcon(h / 3, Color::rgb(80, 230, 120))};
+    return heap(w, h, h / 3, uint32_t(w * 17 + h), [&](int i) -> const Canvas& { return gems[i % 3]; });
 }
 
 Canvas iconOnDisc(const Canvas& icon, int size, const Color& col) {
