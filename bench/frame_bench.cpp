@@ -52,6 +52,6 @@ void BM_FrameStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameStep)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
