@@ -116,12 +116,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the case; otherwise its single run does.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-            std::string name = run.benchmark_name();
+            if (run.error_occurred || run.iterations == 0) continue;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            std::string name = run.run_name.function_name;
             bool withFree = name.find("ReadAndFree") != std::string::npos;
-            bool ours = name.find("_Engine") != std::string::npos;
-            times_[withFree][ours ? 0 : 1] = run.GetAdjustedRealTime();
+            int side = name.find("_Engine") != std::string::npos ? 0 : 1;
+            if (median || !fromMedian_[withFree][side]) times_[withFree][side] = run.GetAdjustedRealTime();
+            if (median) fromMedian_[withFree][side] = true;
         }
     }
     void Finalize() override {
@@ -140,6 +144,7 @@ public:
 
 private:
     double times_[2][2] = {};
+    bool fromMedian_[2][2] = {};
 };
 
 }  // namespace
