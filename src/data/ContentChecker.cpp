@@ -341,6 +341,26 @@ void ContentChecker::checkLevels(Context& c) {
             ++expected;
         }
         if (!bossRow) report(maps, m->id, "no spawn row brings boss " + str(m->bossId));
+        checkBossEscort(*m);
+    }
+}
+
+// A boss can be hit only once it reaches its post; until then another row of its wave must
+// still be spawning, or the wave counts as cleared while the boss flies in.
+void ContentChecker::checkBossEscort(const Sys::Map& m) {
+    constexpr float kGrid = 107.0f;
+    for (const Sys::MapSegSpawn* boss : m.spawns) {
+        if (boss->enemyId != m.bossId) continue;
+        if (boss->enterroad != 1 && boss->enterroad != 2)
+            report("sys_teams.xml", boss->id, "the boss must enter on road 1 or 2");
+        const float arrival = boss->delay + (boss->enter - boss->birthpoint).length() * kGrid / boss->enterspeed;
+        float lastBirth = -1;
+        for (const Sys::MapSegSpawn* other : m.spawns) {
+            if (other == boss || other->waveId != boss->waveId) continue;
+            lastBirth = std::max(lastBirth, other->delay + (other->cnt - 1) * other->span);
+        }
+        if (lastBirth <= arrival)
+            report("sys_teams.xml", boss->id, "no escort of the boss's wave is still spawning when the boss arrives");
     }
 }
 

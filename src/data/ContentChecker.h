@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Sys.h"
+
 namespace engine {
 struct LayoutFileData;
 }
@@ -34,6 +36,7 @@ private:
     void checkAssets(Context& c);
     void checkPreloadAndTexts(Context& c);
     void checkBodyRanges(Context& c);
+    void checkBossEscort(const Sys::Map& map);
 
     void report(const std::string& file, const std::string& record, const std::string& problem);
     void report(const std::string& file, int record, const std::string& problem);

@@ -141,6 +141,8 @@ TEST(ContentCheckerFaults, EachPlantedFaultIsReportedOnItsOwnLine) {
          "sys_heros.xml: 4: layout res/model_hero_4.csb has no range skill9"},
         {"sys_actionsegs.xml", [](ValueList& r) { (*find(r, "id", 21021))["playAct"] = Value("model_fx:attack"); },
          "sys_actionsegs.xml: 21021: layout model_fx.csb is missing"},
+        {"sys_teams.xml", [](ValueList& r) { (*find(r, "id", 10036))["span"] = Value(0.2); },
+         "sys_teams.xml: 10035: no escort of the boss's wave is still spawning when the boss arrives"},
         {"sys_luckydraws.xml", [](ValueList& r) { removeWhere(r, [](const Value& v) { return v.get("id").asInt() == 8; }); },
          "sys_luckydraws.xml: 8: slot 8 is missing"},
         {"sys_beforefightprops.xml", [](ValueList& r) { (*find(r, "id", 1))["awardType"] = Value(2); },
