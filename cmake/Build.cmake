@@ -13,6 +13,17 @@ target_include_directories(bw_game PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(bw_game PUBLIC bw_engine)
 set(BW_UPDATE_SERVER_URL "" CACHE STRING "Base URL of the data update server, ending in /; empty sends no update request")
 target_compile_definitions(bw_game PRIVATE BW_UPDATE_SERVER_URL="${BW_UPDATE_SERVER_URL}")
+set(BW_ACCOUNT_SERVER_URL "" CACHE STRING "Base URL of the account server, without a trailing /; empty sends no registration")
+# The save file's hash phrases and the registration signing phrase: set the shipped values per
+# build; the defaults only have the right lengths.
+set(BW_SAVE_HASH_OPENING "Keep every flight record safe and sound on the sky raid wings." CACHE STRING "Opening phrase of the save file hash (62 characters)")
+set(BW_SAVE_HASH_CLOSING " end of flight record" CACHE STRING "Closing phrase of the save file hash (21 characters, leading blank)")
+set(BW_ACCOUNT_SIGN_PHRASE "Blazewing pilots sign here" CACHE STRING "Phrase signing the account registration (26 characters)")
+set(BW_PROFILE_DEFINITIONS
+    BW_SAVE_HASH_OPENING="${BW_SAVE_HASH_OPENING}"
+    BW_SAVE_HASH_CLOSING="${BW_SAVE_HASH_CLOSING}"
+    BW_ACCOUNT_SIGN_PHRASE="${BW_ACCOUNT_SIGN_PHRASE}")
+target_compile_definitions(bw_game PRIVATE ${BW_PROFILE_DEFINITIONS} BW_ACCOUNT_SERVER_URL="${BW_ACCOUNT_SERVER_URL}")
 
 # ---- content built with the program -----------------------------------------------------------
 set(BW_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
@@ -56,6 +67,13 @@ if(BW_BUILD_TESTS)
         add_dependencies(${test_name} blazewing)
         gtest_discover_tests(${test_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    endforeach()
+    # The profile tests pin the hash text built from the configured phrases.
+    foreach(test_src ${BW_TESTS})
+        if(test_src MATCHES "/tests/player/")
+            get_filename_component(test_name ${test_src} NAME_WE)
+            target_compile_definitions(${test_name} PRIVATE ${BW_PROFILE_DEFINITIONS})
+        endif()
     endforeach()
 endif()
 
