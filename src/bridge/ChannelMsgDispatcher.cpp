@@ -1,6 +1,33 @@
 #include "bridge/ChannelMsgDispatcher.h"
 
+#include <memory>
+
+#include "bridge/Channel.h"
+#include "bridge/HostSettings.h"
+#include "common/TextSplit.h"
+#include "data/Sys.h"
+#include "engine/app/Runtime.h"
+#include "engine/event/EventHub.h"
+#include "player/UserData.h"
+#include "sound/SoundMgr.h"
+#include "ui/PublicPopWin.h"
+
 ChannelMsgDispatcher* ChannelMsgDispatcher::_instance = nullptr;
+
+namespace {
+
+constexpr int kTicksPerSecond = 10;
+constexpr int kHeroPackLevels = 20;
+constexpr int kNewSoldierGiftBag = 5;
+constexpr int kReviveAward = 22;
+constexpr int kReviveSkillKind = 3;
+
+void dispatch(const std::string& name, intptr_t payload = 0) {
+    engine::Runtime::getInstance()->getEventHub()->dispatchCustomEvent(
+        name, reinterpret_cast<void*>(payload));
+}
+
+}  // namespace
 
 ChannelMsgDispatcher* ChannelMsgDispatcher::getInstance() {
     if (!_instance) _instance = new ChannelMsgDispatcher();
@@ -13,4 +40,104 @@ void ChannelMsgDispatcher::destroyInstance() {
     _instance = nullptr;
 }
 
-void ChannelMsgDispatcher::loop(float) {}
+void ChannelMsgDispatcher::loop(float) {
+    while (ChannelData* raw = Channel::recv()) {
+        std::unique_ptr<ChannelData> msg(raw);
+        handle(*msg);
+    }
+    if (tickCount_ == kTicksPerSecond - 1) {
+        UserData::getInstance()->setOnlineTime();
+        tickCount_ = 0;
+    } else {
+        ++tickCount_;
+    }
+}
+
+void ChannelMsgDispatcher::handle(const ChannelData& msg) {
+    const int data = static_cast<int>(msg.data);
+    switch (msg.type) {
+        case SAVE_DATA:
+            UserData::getInstance()->saveData();
+            break;
+        case GRANT_GIFT_BAG: {
+            UserData* user = UserData::getInstance();
+            if (data == kNewSoldierGiftBag) user->setIsGetNewSoldier(1);
+            for (Sys::GiftBag* item : Sys::getInstance()->getGiftbagssByGiftbagType(data))
+                user->recvAward(item->awardType, item->awardValue);
+            break;
+        }
+        case GRANT_STORE_PACK: {
+            Sys::Store* pack = Sys::getInstance()->getStoreById(data);
+            if (!pack) break;
+            UserData* user = UserData::getInstance();
+            if (pack->buyType == 1)
+                user->addGem(pack->buyValue + pack->isPresented);
+            else
+                user->addGold(pack->buyValue + pack->isPresented);
+            SoundMgr::playSound("buy_success");
+            break;
+        }
+        case GRANT_HERO_LEVELS: {
+            UserData::HeroData* hero = UserData::getInstance()->getHeroById(data);
+            if (!hero) break;
+            hero->maxLevel(kHeroPackLevels);
+            PublicPopWin::showLevelUp(data, [] {});
+            break;
+        }
+        case DISPATCH_EVENT:
+            dispatch(msg.text);
+            break;
+        case GRANT_AWARD:
+            UserData::getInstance()->recvAward(data, static_cast<int>(msg.extra));
+            break;
+        case LOTTERY_RESULT:
+            dispatch("LotteryResult", msg.data);
+            break;
+        case ZP_PROBABILITY:
+            HostSettings::setZpProbability(split(msg.text, ","));
+            dispatch("ZPStatusResult");
+            break;
+        case ZD_PROBABILITY:
+            zdProbability_ = split(msg.text, ",");
+            dispatch("ZDStatusResult");
+            break;
+        case SJ_PROBABILITY:
+            sjProbability_ = split(msg.text, ",");
+            dispatch("SJStatusResult");
+            break;
+        case ZP_SAVE_AWARD:
+            dispatch("ZPSaveAward", msg.data);
+            break;
+        case ZP_SAVE_USER_INFO:
+            dispatch("ZPSaveUserInfo", msg.data);
+            break;
+        case NETWORK_ERROR:
+            dispatch("netWorkError");
+            break;
+        case FEEDBACK_STATUS:
+            dispatch("FeedbackStatus", msg.data);
+            break;
+        case SHOW_FEEDBACK:
+            HostSettings::setShowFeedback(data);
+            dispatch("IsShowkefu", msg.data);
+            break;
+        case ACTIVITY_DATE:
+            activityDate_[0] = msg.data;
+            activityDate_[1] = msg.extra;
+            break;
+        case PROP_RANK:
+            propRank_ = msg.data;
+            break;
+        case ENABLED_PROP_RANK:
+            enabledPropRank_ = msg.data;
+            break;
+        case GRANT_REVIVE_PACK: {
+            UserData* user = UserData::getInstance();
+            user->recvAward(kReviveAward, 0);
+            user->addSkillCntByType(kReviveSkillKind, 1);
+            break;
+        }
+        default:  // IGNORED and unknown values
+            break;
+    }
+}

@@ -1,0 +1,3 @@
+#include "loading/Loading.h"
+
+std::atomic<int> Loading::_showIPInfo{1};
