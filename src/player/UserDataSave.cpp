@@ -2,6 +2,7 @@
 // and the integrity hash.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "common/MD5.h"
@@ -188,8 +189,23 @@ bool UserData::saveData() {
 
 // ---- reading ----------------------------------------------------------------------------------
 
+namespace {
+
+// Partial copies left by a save that was cut off (the durable write's own temporary files).
+void removeStalePartials(const std::string& savePath) {
+    const std::filesystem::path main(savePath);
+    const std::string prefix = main.filename().string() + ".tmp.part-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(main.parent_path(), ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
 void UserData::loadData() {
     engine::Files& files = engine::Files::instance();
+    removeStalePartials(savePath);
     const std::string candidates[] = {savePath, savePath + ".tmp", savePath + ".bak"};
     ValueMap root;
     int chosen = -1;
