@@ -93,3 +93,6 @@ if(BW_BUILD_BENCH)
         endif()
     endforeach()
 endif()
+
+# ---- shared library for a Java host ----------------------------------------------------------
+include(${PROJECT_SOURCE_DIR}/cmake/Jni.cmake)
