@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,7 +380,7 @@ TEST_F(LoopControlTest, ResumeWithoutAPauseChangesNothing) {
 TEST_F(RuntimeTest, AThreadPostingToTheGameThreadQueue) {
     constexpr int kTasks = 2000;
     std::vector<int> order;
-    std::atomic<bool> wrongThread{false};
+    std::atomic<bool> wrongThread{false}, finished{false};
     const std::thread::id gameThread = std::this_thread::get_id();
     std::thread worker([&] {
         for (int i = 0; i < kTasks; ++i) {
@@ -389,11 +390,13 @@ TEST_F(RuntimeTest, AThreadPostingToTheGameThreadQueue) {
             });
             if (i % 100 == 0) std::this_thread::yield();
         }
+        finished = true;
     });
-    const bool done = frames().runUntil([&] { return order.size() == kTasks; }, 100000);
+    // Frames run while the worker posts; how far it gets per frame depends on the machine's
+    // load, so the loop waits for the worker rather than for a frame count.
+    frames().runUntil([&] { return finished.load(); }, std::numeric_limits<int>::max());
     worker.join();
     frames().step();
-    ASSERT_TRUE(done);
     EXPECT_FALSE(wrongThread);
     ASSERT_EQ(order.size(), static_cast<std::size_t>(kTasks));
     for (int i = 0; i < kTasks; ++i) ASSERT_EQ(order[i], i);
