@@ -98,6 +98,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         } else if (name == "--log") {
             if (!value(v) || v.empty()) return error("--log needs a file");
             o.logFile = std::string(v);
+        } else if (name == "--account-server") {
+            if (!value(v) || v.empty()) return error("--account-server needs a base URL");
+            std::string url(v);
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                return error("--account-server needs an http:// or https:// URL, not '" + url + "'");
+            }
+            while (url.back() == '/') url.pop_back();
+            o.accountServer = url;
         } else {
             return error("unknown option '" + std::string(arg) + "'");
         }
@@ -109,7 +117,7 @@ std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
            "       [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]\n"
-           "       [--log FILE] [--debug-cfg]\n"
+           "       [--log FILE] [--debug-cfg] [--account-server URL]\n"
            "  --headless            no window; draws only the frames it captures\n"
            "  --frames N            run N frames, then exit\n"
            "  --screenshot-dir DIR  write shot-NNNNNN.png (frame number) into DIR\n"
@@ -121,6 +129,7 @@ std::string usage(const std::string& program) {
            "  --autoplay            tap and drag by itself wherever the game waits for the player\n"
            "  --log FILE            also write the log to FILE\n"
            "  --debug-cfg           apply debug_cfg.json from the writable folder at launch\n"
+           "  --account-server URL  base URL of the account server (default: none, no registration)\n"
            "  --help                show this help\n";
 }
 

@@ -2,7 +2,7 @@
 // The desktop program's command line.
 //   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
 //             [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]
-//             [--log FILE] [--debug-cfg] [--help]
+//             [--log FILE] [--debug-cfg] [--account-server URL] [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
 #include <cstdint>
@@ -24,6 +24,7 @@ struct Options {
     bool autoplay = false;      // play the game's waits by itself
     std::string logFile;        // empty: no copy of the log
     bool debugConfig = false;   // apply debug_cfg.json from the writable folder at launch
+    std::string accountServer;  // empty: the build's setting (by default none)
 };
 
 struct ParsedOptions {

@@ -20,6 +20,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/io/Files.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/platform/sdl/SdlWindowView.h"
 #include "engine/render/BitmapFont.h"
@@ -29,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
+#include "player/UserData.h"
 
 namespace host {
 
@@ -219,6 +221,7 @@ int run(const Options& options) {
     runtime->setSetting("seed", std::to_string(seed));
     runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
     runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
+    if (!options.accountServer.empty()) runtime->setSetting("account_server", options.accountServer);
     installViewFactory(options.headless);
 
     std::unique_ptr<engine::Application> game;
@@ -233,6 +236,8 @@ int run(const Options& options) {
             return 1;
         }
         if (!game) runtime->runWithScene(engine::Scene::create());
+        // Until the loading screen reads the profile, the program does it at start.
+        UserData::getInstance();
     }
     if (!runtime->getView()) {
         engine::View* view = engine::View::create("Blazewing", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
@@ -249,6 +254,12 @@ int run(const Options& options) {
     else runHeadless(*runtime, options, shots);
 
     runtime->setAfterFrameHook(nullptr);
+    // Saves the profile; its registration reply, if still on the way, is dropped.
+    UserData::destroyInstance();
+    // Replies are delivered through the runtime's queue: let requests still running finish
+    // (briefly) before the runtime goes away.
+    for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     game.reset();
     engine::Runtime::destroyInstance();
     engine::ReleasePool::instance().drain();

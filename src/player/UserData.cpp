@@ -74,7 +74,10 @@ void UserData::destroyInstance() {
 }
 
 UserData::UserData() : emptyHero_(std::make_unique<HeroData>()) {
-    savePath = engine::Files::instance().getWritablePath() + "user.xml";
+    // Without a writable folder the profile lives in memory only, rather than in whatever
+    // folder the process happens to run in.
+    const std::string& folder = engine::Files::instance().getWritablePath();
+    if (!folder.empty()) savePath = folder + "user.xml";
     version = 1;
     engine::HttpClient::instance().setConnectTimeout(3);
     curHero = emptyHero_.get();

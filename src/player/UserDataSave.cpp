@@ -157,6 +157,12 @@ ValueMap UserData::toValueMap() const {
 // whatever fails, "user.xml" stays as it was.
 bool UserData::saveData() {
     ++saveCount_;
+    if (savePath.empty()) {
+        static bool told = false;
+        if (!told) engine::log("UserData: no writable folder; the profile is not saved");
+        told = true;
+        return false;
+    }
     engine::Files& files = engine::Files::instance();
     const std::string text = engine::plist::serialize(Value(toValueMap()));
     const std::string temp = savePath + ".tmp";
@@ -204,6 +210,10 @@ void removeStalePartials(const std::string& savePath) {
 }  // namespace
 
 void UserData::loadData() {
+    if (savePath.empty()) {
+        initData();
+        return;
+    }
     engine::Files& files = engine::Files::instance();
     removeStalePartials(savePath);
     const std::string candidates[] = {savePath, savePath + ".tmp", savePath + ".bak"};
