@@ -1,11 +1,88 @@
 #pragma once
-// The loading screen, shown at start-up (level id 0) and before every battle.
+// The loading screen. Level id 0: start-up (notice page, title page, the preload list read in
+// the background, a tap to go on). A level id: the layouts of the hero's and the boss's models
+// instantiated one by one behind a progress ring, then the battle.
 
 #include <atomic>
+#include <deque>
+#include <functional>
+#include <string>
 
-class Loading {
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Label;
+class RadialProgress;
+class Sprite;
+class Touch;
+class TouchOneByOneListener;
+}  // namespace engine
+namespace engine::ui {
+enum class TouchEventType;
+}
+
+class ResCSB;
+
+class Loading : public engine::Layer {
 public:
-    // Number of the hint picture "youxitixing_<n>.png"; the host may set it from its thread.
+    static constexpr int kTag = 1;
+
+    // A scene holding a new loading layer for the level (0 at start-up).
+    static engine::Scene* create(int mapId, int difficulty);
+    bool init() override;
+
+    void loadRes();
+    void loadRes(std::function<void()> done);
+    void addLoadProgress();
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchFeedback(engine::Ref* sender, engine::ui::TouchEventType type);
+
+    // Number of the hint picture "youxitixing_<n>.png". Written by the host's call (through
+    // the game thread's host-call queue), read when the screen is built.
     static std::atomic<int> _showIPInfo;
     static void setIPInfo(int n) { _showIPInfo = n; }
+
+    // The once-a-day reset of the player's daily counters: only when today's date is later
+    // than the stored day stamp.
+    static void resetDailyCounters();
+
+    int getMapId() const { return mapId; }
+    const std::deque<std::string>& getCsbQueue() const { return csbQueue; }
+    int getTotalCount() const { return totalCount; }
+    engine::Label* getProgressLabel() const { return progressLabel; }
+    engine::Node* getTitleNode() const { return titleNode_; }
+    bool isWaitingForTap() const { return touchListener.get() != nullptr; }
+
+protected:
+    Loading() = default;
+    ~Loading() override;
+    ENGINE_CREATABLE;
+
+private:
+    void progressTick();
+    void layoutStep();
+    void finishLoading();
+    void setProgress(float percent);
+    void startWorker();
+    void waitForTap();
+    void leaveForMain(const char* why);
+
+    int mapId = 0;
+    int difficulty = 0;
+    std::deque<std::string> csbQueue;
+    int csbCount = 0;
+    int fileCount = 0;
+    int totalCount = 0;
+    float stepInterval = 0.15f;
+    // Held until the release pool has let go of its deferred release, then dropped.
+    engine::RefPtr<engine::Node> lastNode;
+    engine::Sprite* progressBase = nullptr;
+    engine::RadialProgress* progressTimer = nullptr;
+    engine::Label* progressLabel = nullptr;
+    engine::RefPtr<engine::TouchOneByOneListener> touchListener;
+    engine::Node* titleNode_ = nullptr;
+    ResCSB* title_ = nullptr;
+    engine::Size visibleSize_;
+    std::function<void()> done_;
 };
