@@ -97,7 +97,14 @@ engine::Scene* Loading::create(int mapId, int difficulty) {
     return scene;
 }
 
-Loading::~Loading() { ListenerRecorder::getInstance()->remove(this); }
+Loading::~Loading() {
+    ListenerRecorder::getInstance()->remove(this);
+    // The tap handler points at this layer.
+    if (touchListener) {
+        if (engine::Runtime* runtime = engine::Runtime::peekInstance())
+            runtime->getEventHub()->removeListener(touchListener.get());
+    }
+}
 
 bool Loading::init() {
     if (!Layer::init()) return false;
@@ -265,8 +272,7 @@ void Loading::startWorker() {
 }
 
 void Loading::addLoadProgress() {
-    const float w = visibleSize_.width, h = visibleSize_.height;
-    (void)h;
+    const float w = visibleSize_.width;
     progressBase = engine::Sprite::create("ui/loading/loadingBase.png");
     if (!progressBase) progressBase = engine::Sprite::create();
     progressBase->setPosition(w - 120, 110);
