@@ -28,4 +28,12 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$ROOT/build-asan" -j "$JOBS" --output-on-failure --timeout 900
 
+step "ThreadSanitizer build of the tests where host threads meet the game thread"
+cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON -DBW_TSAN=ON \
+    -DBW_BUILD_TESTS=ON -DBW_BUILD_BENCH=OFF
+cmake --build "$ROOT/build-tsan" -j "$JOBS" --target dispatcher_test host_thread_test loading_test
+for t in dispatcher_test host_thread_test loading_test; do
+    TSAN_OPTIONS="halt_on_error=1" "$ROOT/build-tsan/$t" --gtest_brief=1
+done
+
 step "all checks passed"
