@@ -111,6 +111,16 @@ inline void writeFile(const std::string& path, const std::string& text) {
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
+inline bool allOf(const std::string& text, const char* chars) {
+    return !text.empty() && text.find_first_not_of(chars) == std::string::npos;
+}
+// 32 lowercase hexadecimal digits.
+inline bool isDigest(const std::string& text) { return text.size() == 32 && allOf(text, "0123456789abcdef"); }
+// "U" and a number from 1000 to 9999.
+inline bool isNewNickname(const std::string& text) {
+    return text.size() == 5 && text[0] == 'U' && text[1] != '0' && allOf(text.substr(1), "0123456789");
+}
+
 // The root dictionary of a save file (empty when it does not parse).
 inline ValueMap readSave(const std::string& path) {
     Value root;

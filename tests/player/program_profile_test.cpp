@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "host/Options.h"
@@ -29,7 +28,7 @@ TEST(ProgramProfileTest, HeadlessRunsWriteAndRotateTheSaveFile) {
     ValueMap root = readSave(dir.file("user.xml"));
     EXPECT_EQ(root["version"].asInt(), 1);
     EXPECT_EQ(root["newbieGuideCnt"].asInt(), 1010);
-    EXPECT_TRUE(std::regex_match(root["hash"].asString(), std::regex("[0-9a-f]{32}")));
+    EXPECT_TRUE(isDigest(root["hash"].asString()));
     ASSERT_EQ(runProgram(args), 0);
     EXPECT_TRUE(fileExists(dir.file("user.xml.bak")));
     EXPECT_FALSE(fileExists(dir.file("user.xml.tmp")));

@@ -2,7 +2,6 @@
 // reply does to the profile.
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -66,14 +65,23 @@ TEST_F(RegistrationTest, TheRequestIsSignedWithTheConfiguredPhrase) {
     ASSERT_EQ(server_.requestCount("/runabout/create.php"), 1u);
     const bwtest::ReceivedRequest request = server_.requests().front();
     EXPECT_EQ(request.method, "POST");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(request.body, m, std::regex("(nickname=(U[0-9]{4})&t=([0-9]+))&sig=([0-9a-f]{32})")))
-        << request.body;
+    // nickname=U1234&t=SECONDS&sig=DIGEST, signed over everything before "&sig=".
+    const std::string& body = request.body;
+    const auto sigAt = body.find("&sig=");
+    const auto timeAt = body.find("&t=");
+    ASSERT_TRUE(sigAt != std::string::npos && timeAt != std::string::npos && timeAt < sigAt) << body;
+    const std::string signedPart = body.substr(0, sigAt);
+    const std::string signature = body.substr(sigAt + 5);
+    const std::string seconds = body.substr(timeAt + 3, sigAt - timeAt - 3);
+    ASSERT_EQ(body.rfind("nickname=", 0), 0u);
+    EXPECT_EQ(body.substr(9, timeAt - 9), p->getNickname());
+    EXPECT_TRUE(isNewNickname(p->getNickname()));
+    ASSERT_TRUE(allOf(seconds, "0123456789")) << body;
+    EXPECT_TRUE(isDigest(signature));
     const std::string phrase = BW_ACCOUNT_SIGN_PHRASE;
     EXPECT_EQ(phrase.size(), 26u);
-    EXPECT_EQ(m[4].str(), MD5(phrase + m[1].str() + phrase).md5());
-    EXPECT_EQ(m[2].str(), p->getNickname());
-    const long long sent = std::stoll(m[3].str());
+    EXPECT_EQ(signature, MD5(phrase + signedPart + phrase).md5());
+    const long long sent = std::stoll(seconds);
     EXPECT_LE(std::llabs(sent - static_cast<long long>(std::time(nullptr))), 60);
 }
 

@@ -1,7 +1,6 @@
 // The save file: a new profile, the keys and their round trip, the hash text, the crash-safe
 // write under injected faults, and recovery from broken or missing copies.
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ TEST_F(SaveFileTest, NewProfileIsRepairedAndWrittenAtOnce) {
     UserData* p = profile();
     EXPECT_EQ(p->getVersion(), 1);
     EXPECT_EQ(p->getNewbieGuideCnt(), 1010);
-    EXPECT_TRUE(std::regex_match(p->getNickname(), std::regex("U[1-9][0-9]{3}")));
+    EXPECT_TRUE(isNewNickname(p->getNickname())) << p->getNickname();
     EXPECT_EQ(p->getHeroId(), 0);
     ASSERT_TRUE(fileExists(mainFile()));
     ValueMap root = readSave(mainFile());
@@ -33,7 +32,7 @@ TEST_F(SaveFileTest, NewProfileIsRepairedAndWrittenAtOnce) {
     ValueMap emptyNodes;
     for (int h = 1; h <= 5; ++h) emptyNodes[std::to_string(h)] = ValueList{};
     EXPECT_EQ(root["warpatternNodeId"], Value(emptyNodes));
-    EXPECT_TRUE(std::regex_match(root["hash"].asString(), std::regex("[0-9a-f]{32}")));
+    EXPECT_TRUE(isDigest(root["hash"].asString()));
     EXPECT_EQ(root["hash"].asString(), p->getHash());
     // No account server is configured in tests: nothing is sent, and that is said once.
     EXPECT_EQ(countLog("no account server"), 1);
