@@ -215,17 +215,20 @@ TEST_F(LoadingTest, FourFilesShowQuarterStepsAndTheTitleWaitsAPointOneSecondsAft
     EXPECT_EQ(loading->getTotalCount(), 4);
     EXPECT_FALSE(loading->getProgressLabel()->isVisible()) << "no ring on the title page";
     const std::vector<std::string> allowed = {"%0", "0%", "25%", "50%", "75%", "100%"};
-    while (PreloadFiles::pendingFiles() > 0) {
+    // Frames until the tick has seen the list empty; the worker gets time between frames.
+    for (int i = 0; i < 600 && loading->getProgressLabel()->getString() != "100%"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         runner_->step();
         const std::string text = loading->getProgressLabel()->getString();
         ASSERT_NE(std::find(allowed.begin(), allowed.end(), text), allowed.end()) << text;
     }
-    waitForWorker();
+    ASSERT_EQ(loading->getProgressLabel()->getString(), "100%");
+    EXPECT_EQ(PreloadFiles::pendingFiles(), 0u);
+    EXPECT_FALSE(loading->isWaitingForTap());
+    // 0.1 s (six frames) after that tick, then the title's two frames.
     const int frames = framesUntil([&] { return loading->isWaitingForTap(); }, 60);
-    EXPECT_EQ(loading->getProgressLabel()->getString(), "100%");
-    // The next tick (within 0.1 s) sees the list empty; 0.1 s later the title's two frames.
     EXPECT_GE(frames, 6);
-    EXPECT_LE(frames, 6 + 6 + 2);
+    EXPECT_LE(frames, 10);
 }
 
 TEST_F(LoadingTest, NewPlayerTapsIntoTheTutorialLevelWithTheTrialHeroAndASecondTapIsIgnored) {
