@@ -2,7 +2,7 @@
 // The seam between the desktop program and the game: the one function through which the
 // program gets the game's application delegate. The program calls it once, before the first
 // frame, runs applicationDidFinishLaunching on what it returns, and destroys the delegate when
-// it exits. Null means there is no game to run: the program then shows an empty scene.
+// it exits. Null would mean there is no game to run: the program then shows an empty scene.
 
 #include <memory>
 
