@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Caches.h"
+#include "loading/Loading.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
@@ -14,6 +15,11 @@ SceneLoader* SceneLoader::_instance = nullptr;
 namespace {
 
 const char* const kCommonUIName = "common_ui";
+
+SceneLoader::ScreenFactory& screenFactory() {
+    static SceneLoader::ScreenFactory factory;
+    return factory;
+}
 
 // Stands in for a screen that has not been built yet: an empty scene named after its
 // SceneDef.
@@ -41,6 +47,23 @@ bool startsMenuMusic(int def) {
 }
 
 }  // namespace
+
+void SceneLoader::setScreenFactory(ScreenFactory factory) { screenFactory() = std::move(factory); }
+
+engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
+    if (const ScreenFactory& factory = screenFactory()) {
+        if (engine::Scene* screen = factory(def, curParam_)) return screen;
+        return emptyScreen(def);
+    }
+    switch (def) {
+        case LOADING:
+            // Null at start-up: level 0, the title screen.
+            return Loading::create(curParam_.get("id").asInt(),
+                                   curParam_.get("difficulty").asInt());
+        default:
+            return emptyScreen(def);
+    }
+}
 
 engine::Scene* SceneLoader::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -72,21 +95,21 @@ void SceneLoader::onEnter() {
     switch (curDef_) {
         case LOADING:
             SoundMgr::playBgMusic("bgm_main");
-            screen = emptyScreen(LOADING);
+            screen = makeScreen(LOADING);
             break;
         case BATTLE:
             if (prevDef_ == LOADING) {
                 SoundMgr::playBgMusic("bgm_battle");
-                screen = emptyScreen(BATTLE);
+                screen = makeScreen(BATTLE);
             } else {
                 // The level is loaded first; the loading screen asks for BATTLE again.
                 curDef_ = LOADING;
-                screen = emptyScreen(LOADING);
+                screen = makeScreen(LOADING);
             }
             break;
         default:
             if (startsMenuMusic(curDef_)) SoundMgr::playBgMusic("bgm_main");
-            screen = emptyScreen(curDef_);
+            screen = makeScreen(curDef_);
             break;
     }
     pushScreen(screen);

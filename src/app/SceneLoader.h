@@ -3,6 +3,7 @@
 // screen pushed above it. A screen change pops the current screen; when the base scene
 // comes back to the front its enter handler builds and pushes the screen asked for.
 
+#include <functional>
 #include <vector>
 
 #include "app/SceneDef.h"
@@ -24,6 +25,11 @@ public:
     static void loadScene(SceneDef def, const engine::Value& param);
     // Back one step in the history; with no history, to MAIN.
     static void returnPrevScene();
+
+    // Builds the screen for a SceneDef. The game's own factory is used unless one is set
+    // here (navigator tests use plain screens); an empty function restores the game's.
+    using ScreenFactory = std::function<engine::Scene*(SceneDef def, const engine::Value& param)>;
+    static void setScreenFactory(ScreenFactory factory);
 
     // The node kept above every screen under the name "common_ui" (null removes it).
     static void setCommonUI(engine::Node* node);
@@ -47,6 +53,7 @@ private:
     void changeScene(SceneDef def, const engine::Value& param);
     void goBack();
     void pushScreen(engine::Scene* screen);
+    engine::Scene* makeScreen(SceneDef def) const;
     void clearHistory();
 
     engine::RetainList<engine::Scene> screens_;

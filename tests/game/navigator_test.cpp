@@ -15,6 +15,7 @@
 #include "engine/render/Caches.h"
 #include "engine/sched/Scheduler.h"
 #include "game/GameTestSupport.h"
+#include "loading/Loading.h"
 #include "player/UserData.h"
 
 namespace {
@@ -33,8 +34,16 @@ protected:
         content_.addSound("bgm_main", gametest::kLongTone);
         content_.addSound("bgm_battle", gametest::kLongTone);
         purger_ = engine::registerCachePurger([this] { ++purges_; });
+        // Plain screens named after their SceneDef, so the navigator's own moves are what
+        // the tests see (the real loading screen changes screens by itself).
+        SceneLoader::setScreenFactory([](SceneDef def, const Value&) {
+            engine::Scene* scene = engine::Scene::create();
+            scene->setName("SceneDef " + std::to_string(def));
+            return scene;
+        });
     }
     void TearDown() override {
+        SceneLoader::setScreenFactory(nullptr);
         engine::unregisterCachePurger(purger_);
         GameTest::TearDown();
     }
@@ -79,6 +88,17 @@ TEST_F(NavigatorTest, FirstScreenIsStartUpLoadingWithMenuMusic) {
     EXPECT_EQ(SoundMgr::bgMusicName, "bgm_main");
     EXPECT_TRUE(engine::AudioEngine::instance().isPlaying(SoundMgr::bgMusicId));
     EXPECT_EQ(SceneLoader::getCommonUI(), nullptr);
+}
+
+TEST_F(NavigatorTest, GameFactoryShowsTheLoadingScreenForLoading) {
+    SceneLoader::setScreenFactory(nullptr);
+    launch();
+    engine::Scene* running = engine::Runtime::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    auto* loading = dynamic_cast<Loading*>(running->getChildByTag(Loading::kTag));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getMapId(), 0);
+    EXPECT_EQ(nav()->getCurDef(), LOADING);
 }
 
 TEST_F(NavigatorTest, RequestBeforeTheFirstScreenIsIgnored) {
