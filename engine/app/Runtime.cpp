@@ -1,6 +1,7 @@
 #include "engine/app/Runtime.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +18,9 @@ namespace engine {
 namespace {
 
 Runtime* g_instance = nullptr;
+uint64_t g_lastGeneration = 0;
+// Guards g_instance against threads posting to it while it is created or destroyed.
+std::mutex g_instanceMutex;
 
 // The design size a view starts with, used while there is no view.
 constexpr Size kDefaultDesignSize{1334, 750};
@@ -24,8 +28,20 @@ constexpr Size kDefaultDesignSize{1334, 750};
 }  // namespace
 
 Runtime* Runtime::getInstance() {
-    if (!g_instance) g_instance = new Runtime();
+    if (!g_instance) {
+        auto* runtime = new Runtime();
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        runtime->generation_ = ++g_lastGeneration;
+        g_instance = runtime;
+    }
     return g_instance;
+}
+
+bool Runtime::postToGameThread(uint64_t generation, ThreadQueue::Task task) {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance || g_instance->generation_ != generation) return false;
+    g_instance->gameThreadQueue_.post(std::move(task));
+    return true;
 }
 
 Runtime* Runtime::peekInstance() { return g_instance; }
@@ -35,7 +51,10 @@ void Runtime::destroyInstance() {
     if (!runtime) return;
     runtime->teardown();
     // Nodes that die with the subsystems must no longer find this runtime.
-    g_instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        g_instance = nullptr;
+    }
     delete runtime;
 }
 

@@ -42,6 +42,12 @@ public:
     static void destroyInstance();
     // The instance if one exists; never creates one (destructors and teardown paths).
     static Runtime* peekInstance();
+    // Each runtime made by getInstance() has a number of its own, so work started for one
+    // runtime is never handed to a later one.
+    uint64_t getGeneration() const { return generation_; }
+    // Posts to the game-thread queue of the runtime with that number, from any thread; false
+    // (the task dropped) when that runtime is gone.
+    static bool postToGameThread(uint64_t generation, ThreadQueue::Task task);
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionRunner* getActionRunner() const { return actionRunner_.get(); }
@@ -144,6 +150,7 @@ private:
     bool drawEnabled_ = true;
     bool displayStats_ = false;
     std::atomic<bool> endRequested_{false};
+    uint64_t generation_ = 0;
     uint64_t frames_ = 0;
     double totalTime_ = 0;
     std::function<void(uint64_t)> afterFrame_;

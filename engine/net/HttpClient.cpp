@@ -82,7 +82,7 @@ void HttpClient::post(const std::string& url, const std::string& body, Callback 
 
 void HttpClient::send(HttpRequest request, Callback callback) {
     if (shared_->closed) return;
-    Job job{std::move(request), std::move(callback), &Runtime::getInstance()->getGameThreadQueue()};
+    Job job{std::move(request), std::move(callback), Runtime::getInstance()->getGeneration()};
     if (job.request.url.empty()) {
         HttpResponse refused;
         refused.errorText = "empty URL";
@@ -134,9 +134,10 @@ void HttpClient::workerLoop() {
 }
 
 void HttpClient::deliver(Job& job, HttpResponse response) {
-    if (shared_->closed || !job.deliverTo) return;
+    if (shared_->closed) return;
     std::weak_ptr<Shared> shared = shared_;
-    job.deliverTo->post([shared, callback = std::move(job.callback),
+    // Dropped when the runtime that sent the request is gone: its queue no longer exists.
+    Runtime::postToGameThread(job.runtimeGeneration, [shared, callback = std::move(job.callback),
                          response = std::move(response)]() {
         auto alive = shared.lock();
         if (!alive || alive->closed || !callback) return;

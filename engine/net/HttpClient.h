@@ -81,7 +81,7 @@ private:
     struct Job {
         HttpRequest request;
         Callback callback;
-        ThreadQueue* deliverTo = nullptr;
+        uint64_t runtimeGeneration = 0;  // the runtime whose game thread gets the response
     };
     // Outlives the client in the tasks posted to the game thread, so a late delivery can
     // see that the client is gone.

@@ -295,4 +295,24 @@ TEST_F(HttpClientTest, ResponseFinishedBeforeTheClientIsDestroyedIsDropped) {
     EXPECT_FALSE(called);
 }
 
+TEST_F(HttpClientTest, ResponseForARuntimeThatIsGoneIsDropped) {
+    HttpReply reply;
+    reply.delayMs = 300;
+    server_.setRoute("/late", reply);
+    bool called = false;
+    client_->get(server_.url("/late"), [&](const HttpResponse&) { called = true; });
+    ASSERT_TRUE(server_.waitForRequests(1, 5000ms));
+    // The runtime that sent the request goes away while the reply is on its way; a new one
+    // takes its place and must not receive it.
+    Runtime::destroyInstance();
+    Runtime::getInstance();
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (client_->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(client_->getPendingCount(), 0u);
+    for (int i = 0; i < 3; ++i) Runtime::getInstance()->mainLoop(1.0 / 60.0);
+    EXPECT_FALSE(called);
+}
+
 }  // namespace
