@@ -98,6 +98,7 @@ engine::Scene* Loading::create(int mapId, int difficulty) {
 }
 
 Loading::~Loading() {
+    if (worker_.joinable()) worker_.join();
     ListenerRecorder::getInstance()->remove(this);
     // The tap handler points at this layer.
     if (touchListener) {
@@ -268,7 +269,8 @@ void Loading::startWorker() {
         for (const std::string& name : PreloadFiles::files)
             paths.push_back(engine::Files::instance().fullPathFor("res/" + name));
     }
-    std::thread(readPreloadFiles, std::move(paths)).detach();
+    if (worker_.joinable()) worker_.join();
+    worker_ = std::thread(readPreloadFiles, std::move(paths));
 }
 
 void Loading::addLoadProgress() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -71,6 +72,8 @@ private:
     int mapId = 0;
     int difficulty = 0;
     std::deque<std::string> csbQueue;
+    // Reads the preload list; joined when the layer goes, so it never outlives the program.
+    std::thread worker_;
     int csbCount = 0;
     int fileCount = 0;
     int totalCount = 0;
