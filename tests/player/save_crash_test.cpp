@@ -71,12 +71,15 @@ TEST_F(SaveCrashTest, KilledWhileSavingLeavesOneOfTheLastTwoSaves) {
             saveForever(fds[1]);
         }
         ::close(fds[1]);
+        int lastSaved = verified, k = 0;
+        // Every tenth child dies only after it has finished a save, so the profile moves on
+        // however slow the machine is; the others die at any moment, also before their first.
+        if (kills % 10 == 9 && ::read(fds[0], &k, sizeof k) == sizeof k) lastSaved = k;
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
-        int lastSaved = verified, k = 0;
         while (::read(fds[0], &k, sizeof k) == sizeof k) lastSaved = k;
         ::close(fds[0]);
 
