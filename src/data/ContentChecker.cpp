@@ -651,6 +651,7 @@ void ContentChecker::checkAssets(Context& c) {
         requireFile("sys_beforefightprops.xml", b->id, image, "blazewingUI/PopBuyFightTools/" + b->titleImg + ".png");
     }
     checkBodyRanges(c);
+    checkActorContent(c, s);
 }
 
 std::string ContentChecker::resolve(const std::string& name) const {

@@ -38,6 +38,16 @@ private:
     void checkBodyRanges(Context& c);
     void checkBossEscort(const Sys::Map& map);
 
+    // Battle actors: bodies, halos, explosions, hit effects and their sounds
+    // (ContentCheckerActors.cpp).
+    void checkActorContent(Context& c, const Sys& s);
+    void checkActorBodies(Context& c, const Sys& s);
+    void checkMonsterExtras(Context& c, const Sys& s);
+    void checkHitEffects(Context& c, const Sys& s);
+    // The parsed layout at `path` below the root; a missing or unparsable one is reported (null).
+    const engine::LayoutFileData* requireLayout(Context& c, const std::string& file, int record,
+                                                const std::string& path);
+
     void report(const std::string& file, const std::string& record, const std::string& problem);
     void report(const std::string& file, int record, const std::string& problem);
     bool fileExists(const std::string& relative) const;

@@ -214,3 +214,137 @@ TEST(ContentCheckerProgram, TheOptionChecksAFolderOrTheBuiltContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes `rel` inside the copy its own file: the linked folders on the way become real folders
+// of links, so the file can be changed or removed without touching the built content.
+fs::path own(const ContentCopy& copy, const std::string& rel) {
+    fs::path at = copy.dir().path(), built = BW_CONTENT_DIR;
+    for (const fs::path& part : fs::path(rel)) {
+        at /= part;
+        built /= part;
+        if (!fs::is_symlink(at)) continue;
+        fs::remove(at);
+        if (fs::is_directory(built)) {
+            fs::create_directory(at);
+            for (const auto& entry : fs::directory_iterator(built))
+                fs::create_symlink(entry.path(), at / entry.path().filename());
+        } else {
+            fs::copy_file(built, at);
+        }
+    }
+    return at;
+}
+
+void removeFile(ContentCopy& copy, const std::string& rel) { fs::remove(own(copy, rel)); }
+
+void writeFile(ContentCopy& copy, const std::string& rel, const std::string& text) {
+    std::ofstream(own(copy, rel), std::ios::trunc) << text;
+}
+
+// Replaces the first occurrence of `from` in a file of the copy.
+void replaceIn(ContentCopy& copy, const std::string& rel, const std::string& from, const std::string& to) {
+    const fs::path path = own(copy, rel);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << rel;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+}
+
+TEST(ContentCheckerActors, EachBrokenActorFileIsReportedOnItsOwnLine) {
+    struct Case {
+        std::function<void(ContentCopy&)> plant;
+        std::string expectedLine;
+    };
+    const Case cases[] = {
+        {[](ContentCopy& c) { replaceIn(c, "res/baoza_02.csb", "\"name\": \"disappear\"", "\"name\": \"gone\""); },
+         "sys_monsters.xml: 105: layout res/baoza_02.csb never fires the frame event disappear"},
+        // An event past the last frame never fires either.
+        {[](ContentCopy& c) { replaceIn(c, "res/baoza_01.csb", "\"frame\": 12, \"name\"", "\"frame\": 99, \"name\""); },
+         "sys_monsters.xml: 103: layout res/baoza_01.csb never fires the frame event disappear"},
+        {[](ContentCopy& c) { removeFile(c, "res/baoza_01.csb"); },
+         "sys_monsters.xml: 113: layout res/baoza_01.csb is missing"},
+        {[](ContentCopy& c) { removeFile(c, "res/model_monster_boss_jy.csb"); },
+         "sys_monsters.xml: 103: layout res/model_monster_boss_jy.csb is missing"},
+        {[](ContentCopy& c) { writeFile(c, "res/model_monster_boss_boss.csb", "{\"root\": "); },
+         "sys_monsters.xml: 106: layout res/model_monster_boss_boss.csb cannot be parsed"},
+        {[](ContentCopy& c) { replaceIn(c, "res/model_monster_12.csb", "\"kind\": \"sprite\"", "\"kind\": \"node\""); },
+         "sys_monsters.xml: 102: layout res/model_monster_12.csb has no sprite child"},
+        {[](ContentCopy& c) { replaceIn(c, "res/model_hero_2.csb", "\"kind\": \"sprite\"", "\"kind\": \"node\""); },
+         "sys_heros.xml: 2: layout res/model_hero_2.csb has no sprite child"},
+        {[](ContentCopy& c) { removeFile(c, "sound/baoza_02sound.ogg"); },
+         "sys_monsters.xml: 105: sound sound/baoza_02sound.ogg is missing"},
+        // The hit effect's sound is "sfx" + "fect_" + its number.
+        {[](ContentCopy& c) { removeFile(c, "sound/sfxfect_4.ogg"); },
+         "sys_rangedattacks.xml: 11: sound sound/sfxfect_4.ogg is missing"},
+        {[](ContentCopy& c) { removeFile(c, "ui/monsterHp_bg.png"); },
+         "sys_monsters.xml: 113: image ui/monsterHp_bg.png is missing"},
+        {[](ContentCopy& c) { removeFile(c, "blazewingUI/MedalRoulette/medal.png"); },
+         "sys_monsters.xml: 106: image blazewingUI/MedalRoulette/medal.png is missing"},
+        {[](ContentCopy& c) { removeFile(c, "blazewingUI/LollipopExchange/lollipop.png"); },
+         "sys_monsters.xml: 105: image blazewingUI/LollipopExchange/lollipop.png is missing"},
+        // A segment that names no hurt effect shows effect 1.
+        {[](ContentCopy& c) { writeFile(c, "res/hit_effect/hit_effect_1.csb", "not json"); },
+         "sys_actionsegs.xml: 10010: layout res/hit_effect/hit_effect_1.csb cannot be parsed"},
+        {[](ContentCopy& c) { writeFile(c, "res/buff_reduce.csb", "[]"); },
+         "sys_buffs.xml: 3: layout buff_reduce.csb cannot be parsed"},
+        {[](ContentCopy& c) { writeFile(c, "res/missile_mob.csb", "{}"); },
+         "sys_rangedattacks.xml: 12: layout missile_mob.csb cannot be parsed"},
+        {[](ContentCopy& c) { writeFile(c, "res/fx_mine.csb", "{"); },
+         "sys_actionsegs.xml: 21041: layout res/fx_mine.csb cannot be parsed"},
+        {[](ContentCopy& c) {
+             c.edit("sys_rangedattacks.xml", [](ValueList& r) { (*find(r, "id", 13))["hitEffects"] = Value(7); });
+         },
+         "sys_rangedattacks.xml: 13: sound sound/sfxfect_7.ogg is missing"},
+        {[](ContentCopy& c) {
+             c.edit("sys_monsters.xml", [](ValueList& r) { (*find(r, "id", 101))["monsterType"] = Value(2); });
+             removeFile(c, "res/model_monster_boss_jy.csb");
+         },
+         "sys_monsters.xml: 101: layout res/model_monster_boss_jy.csb is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedLine);
+        ContentCopy copy;
+        c.plant(copy);
+        std::vector<std::string> lines;
+        EXPECT_EQ(copy.check(lines), 1);
+        EXPECT_TRUE(hasLine(lines, c.expectedLine));
+        // The built content itself is left alone.
+        ASSERT_TRUE(fs::is_regular_file(fs::path(BW_CONTENT_DIR) / "res/baoza_01.csb"));
+    }
+}
+
+// Ordinary monsters have neither halo nor explosion: the check asks for them only where the
+// data uses them.
+TEST(ContentCheckerActors, HalosAndExplosionsAreAskedForOnlyByElitesAndBosses) {
+    ContentCopy copy;
+    copy.edit("sys_monsters.xml", [](ValueList& rows) {
+        for (Value& row : rows)
+            if (row.get("monsterType").asInt() == 2) row["monsterType"] = Value(1);
+    });
+    removeFile(copy, "res/model_monster_boss_jy.csb");
+    removeFile(copy, "res/baoza_01.csb");
+    removeFile(copy, "sound/baoza_01sound.ogg");
+    std::vector<std::string> lines;
+    EXPECT_EQ(copy.check(lines), 0);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST(ContentCheckerActors, TheProgramNamesEveryBodyThatLacksARangeASegmentPlays) {
+    ContentCopy copy;
+    // Segment 21011 is the plain attack of monsters 101, 107, 110 and 111.
+    copy.edit("sys_actionsegs.xml", [](ValueList& r) { (*find(r, "id", 21011))["playAct"] = Value("strafe"); });
+    std::string output;
+    EXPECT_EQ(runProgram("--check-content " + copy.dir().str(), output), 1);
+    EXPECT_EQ(output,
+              "sys_monsters.xml: 101: layout res/model_monster_11.csb has no range strafe\n"
+              "sys_monsters.xml: 107: layout res/model_monster_17.csb has no range strafe\n"
+              "sys_monsters.xml: 110: layout res/model_monster_11.csb has no range strafe\n"
+              "sys_monsters.xml: 111: layout res/model_monster_20.csb has no range strafe\n");
+}
+
+}  // namespace

@@ -58,10 +58,13 @@ def body(image, names_and_lengths, comment):
         mid = (start + end) // 2
         bob += [key(start, [0, 0], "easeInOut"), key(mid, [0, 4], "easeInOut")]
     tracks = [{"node": 1, "property": "position", "keys": bob + [key(ranges[-1][2], [0, 0])]}]
+    spans = {name: (start, end) for name, start, end in ranges}
     for name, start, end in ranges:
         if name == "dead":
-            tracks.append({"node": 1, "property": "opacity",
-                           "keys": [key(0, 255, "step"), key(start, 255), key(end, 0), key(end + 1, 255, "step")]})
+            # "riseup" right after "dead" fades the ship back in from where "dead" left it.
+            rise = spans.get("riseup")
+            back = [key(end, 0), key(rise[1], 255)] if rise and rise[0] == end else [key(end, 0), key(end + 1, 255, "step")]
+            tracks.append({"node": 1, "property": "opacity", "keys": [key(0, 255, "step"), key(start, 255)] + back})
         if name == "vanish":
             tracks.append({"node": 1, "property": "opacity",
                            "keys": [key(0, 255, "step"), key(start, 255), key(end, 60), key(end + 1, 255, "step")]})
