@@ -44,6 +44,8 @@ private:
     void checkActorBodies(Context& c, const Sys& s);
     void checkMonsterExtras(Context& c, const Sys& s);
     void checkHitEffects(Context& c, const Sys& s);
+    // Whether a body's root has a sprite child (directly or as the root of a nested file).
+    bool hasSpriteChild(Context& c, const std::string& path, const engine::LayoutFileData& data);
     // The parsed layout at `path` below the root; a missing or unparsable one is reported (null).
     const engine::LayoutFileData* requireLayout(Context& c, const std::string& file, int record,
                                                 const std::string& path);

@@ -17,11 +17,8 @@ std::string str(int v) {
 
 const std::string kLayout = "layout", kImage = "image", kSound = "sound";
 
-// Hits flash the sprites directly below a body's root; a body without one shows no hit.
-bool hasSpriteChild(const engine::LayoutFileData& data) {
-    return std::any_of(
-        data.root.children.begin(), data.root.children.end(),
-        [](const engine::LayoutNodeData& n) { return n.kind == engine::LayoutNodeKind::Sprite; });
+bool isSprite(const engine::LayoutNodeData& n) {
+    return n.kind == engine::LayoutNodeKind::Sprite;
 }
 
 // An event at a frame past the end of the timeline never fires.
@@ -57,10 +54,27 @@ void ContentChecker::checkActorContent(Context& c, const Sys& s) {
     checkHitEffects(c, s);
 }
 
+// Hits flash the sprites directly below a body's root; a body without one shows no hit.
+bool ContentChecker::hasSpriteChild(Context& c, const std::string& path,
+                                    const engine::LayoutFileData& data) {
+    for (const engine::LayoutNodeData& child : data.root.children) {
+        if (isSprite(child)) return true;
+        // A nested file is built in place of its node: its root may be the sprite.
+        if (child.kind != engine::LayoutNodeKind::File) continue;
+        const std::string name = child.getString(engine::LayoutProp::File);
+        const auto slash = path.rfind('/');
+        std::string found = slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+        if (!fileExists(found)) found = resolve(name);
+        const engine::LayoutFileData* nested = found.empty() ? nullptr : layoutAt(c, found);
+        if (nested && isSprite(nested->root)) return true;
+    }
+    return false;
+}
+
 void ContentChecker::checkActorBodies(Context& c, const Sys& s) {
     auto body = [&](const std::string& file, int record, const std::string& path) {
         const engine::LayoutFileData* data = requireLayout(c, file, record, path);
-        if (data && !hasSpriteChild(*data))
+        if (data && !hasSpriteChild(c, path, *data))
             report(file, record, kLayout + " " + path + " has no sprite child");
     };
     for (const Sys::Hero* h : s.getHeroList())

@@ -334,6 +334,22 @@ TEST(ContentCheckerActors, HalosAndExplosionsAreAskedForOnlyByElitesAndBosses) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+// The built body has the nested file's root in place of the file node: a sprite there counts.
+TEST(ContentCheckerActors, ABodyMayTakeItsSpriteFromANestedFile) {
+    ContentCopy copy;
+    replaceIn(copy, "res/model_monster_12.csb", "\"kind\": \"sprite\",", "\"kind\": \"file\", \"file\": \"ship_12.csb\",");
+    replaceIn(copy, "res/model_monster_12.csb", "\"image\": \"res/model_monster_12.png\",", "");
+    writeFile(copy, "res/ship_12.csb", "{\"root\": {\"kind\": \"sprite\", \"image\": \"res/model_monster_12.png\"}}");
+    std::vector<std::string> lines;
+    EXPECT_EQ(copy.check(lines), 0);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+
+    // A nested file whose root is not a sprite does not count.
+    writeFile(copy, "res/ship_12.csb", "{\"root\": {\"kind\": \"node\"}}");
+    EXPECT_EQ(copy.check(lines), 1);
+    EXPECT_TRUE(hasLine(lines, "sys_monsters.xml: 102: layout res/model_monster_12.csb has no sprite child"));
+}
+
 TEST(ContentCheckerActors, TheProgramNamesEveryBodyThatLacksARangeASegmentPlays) {
     ContentCopy copy;
     // Segment 21011 is the plain attack of monsters 101, 107, 110 and 111.
