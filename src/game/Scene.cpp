@@ -1,5 +1,7 @@
 #include "game/Scene.h"
 
+#include <algorithm>
+
 namespace game {
 
 Scene* Scene::_instance = nullptr;
@@ -10,6 +12,43 @@ Scene::Scene() {
 
 Scene::~Scene() {
     if (_instance == this) _instance = nullptr;
+}
+
+bool Scene::init() {
+    if (!Layer::init()) return false;
+    bgLayer = engine::Node::create();
+    addChild(bgLayer, 0);
+    actorLayer = engine::Node::create();
+    addChild(actorLayer, 1);
+    effectsLayer = engine::Node::create();
+    addChild(effectsLayer, 2);
+    return true;
+}
+
+void Scene::finishGame() {
+    ++finishGameCalls;
+    finishState = 1;
+}
+
+void Scene::monsterLeft(Monster* monster) {
+    leftMonsters.push_back(monster);
+}
+
+void Scene::removeTarget(Model* model) {
+    monsters.erase(std::remove(monsters.begin(), monsters.end(), model), monsters.end());
+    heroes.erase(std::remove(heroes.begin(), heroes.end(), model), heroes.end());
+}
+
+void Scene::shake(int shakeId) {
+    shakeCalls.push_back(shakeId);
+}
+
+void Scene::sceneScale(float speed, float duration) {
+    sceneScaleCalls.emplace_back(speed, duration);
+}
+
+void Scene::updateBossHp(int hp, int maxHp) {
+    bossHpCalls.emplace_back(hp, maxHp);
 }
 
 }  // namespace game

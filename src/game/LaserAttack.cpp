@@ -1,0 +1,96 @@
+#include "game/LaserAttack.h"
+
+#include <cmath>
+
+#include "engine/app/Runtime.h"
+#include "engine/sched/Actions.h"
+#include "game/Hero.h"
+#include "game/Line.h"
+#include "game/ProjectileSupport.h"
+#include "game/Scene.h"
+#include "game/Session.h"
+
+namespace game {
+
+LaserAttack* LaserAttack::create(Sys::ActionSeg* seg, Sys::RemoteAttack* record) {
+    return engine::makeAutoreleased<LaserAttack>(seg, record);
+}
+
+bool LaserAttack::init(Sys::ActionSeg* s, Sys::RemoteAttack* r) {
+    if (!Node::init() || !r) return false;
+    seg = s;
+    record = r;
+    if (!addProjectileBody(this, record)) return false;
+    bulletHit = std::make_unique<BulletHit>(record);
+    return true;
+}
+
+void LaserAttack::start(Model* from, const engine::Vec2& offset, float angle, float period) {
+    shooter = from;
+    atk = from ? from->getAtk() : 0;
+    setPosition(offset);
+    baseAngle = angle;
+    setRotation(angle);
+    if (record->speed > 0) {
+        const float amplitude = static_cast<float>(record->speedDown);
+        const float t = std::fabs(amplitude / static_cast<float>(record->speed));
+        runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::RotateBy::create(t, amplitude), engine::RotateBy::create(2 * t, -2 * amplitude),
+            engine::RotateBy::create(t, amplitude))));
+    }
+    interval = period;
+    Hero* hero = from ? from->asHero() : nullptr;
+    if (!(hero && hero->showMode)) scheduleUpdate();
+}
+
+bool LaserAttack::touches(Model* target) {
+    const engine::Vec2 o = shooter->getPosition() + getPosition();
+    const float hw = static_cast<float>(record->xplRange / 2);
+    const float length = engine::Runtime::getInstance()->getVisibleSize().width;
+    const float theta = getRotation() * 0.0174533f;
+    const float c = std::cos(theta), s = std::sin(theta);
+    const engine::Vec2 across(hw * s, hw * c);
+    const engine::Vec2 along(length * c, -length * s);
+    const engine::Vec2 p1 = o - across, p2 = o + across;
+    const engine::Vec2 p3 = o + along + across, p4 = o + along - across;
+    const engine::Rect rect = target->getModelRect();
+    if (Line(p1, p2).crossRect(rect) || Line(p2, p3).crossRect(rect) ||
+        Line(p3, p4).crossRect(rect) || Line(p4, p1).crossRect(rect))
+        return true;
+    // Wholly inside the band ahead of the origin (the rotation is not considered here).
+    if (!(rect.getMinY() > o.y - hw && rect.getMaxY() < o.y + hw)) return false;
+    return shooter->isHero() ? rect.getMinX() > o.x : rect.getMaxX() < o.x;
+}
+
+void LaserAttack::update(float dt) {
+    Scene* scene = Scene::_instance;
+    if (!scene || scene->isPaused() || !shooter) return;
+    tickTimer += dt;
+    cycleTimer += dt;
+    if (tickTimer < 0.05f) return;
+    tickTimer = 0;
+    if (cycleTimer > interval) {
+        hitList.clear();
+        cycleTimer = 0;
+    }
+    engine::RefPtr<LaserAttack> keep(this);
+    engine::RetainList<Model> hits;
+    for (Model* t : shooter->getTargets()) {
+        if (hitList.contains(t) || t->hp <= 0) continue;
+        if (touches(t)) hits.pushBack(t);
+    }
+    for (Model* t : hits) hitList.pushBack(t);
+    for (Model* t : hits) doAttack(t);
+}
+
+void LaserAttack::doAttack(Model* target) {
+    if (!target || !shooter) return;
+    target->hurt(static_cast<int>(static_cast<float>(atk) * record->attackRatio), shooter.get(),
+                 seg);
+    bulletHit->showHitEffect(target, target->getPosition());
+    if (shooter->isHero() && Session::_instance) Session::_instance->addContHit();
+    const Sys::Shake* shake = Sys::getInstance()->getShakeById(seg ? seg->shake : 0);
+    if (shake && !shake->needHit && Scene::_instance) Scene::_instance->shake(seg->shake);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// A beam attached to its shooter, as long as the visible width, optionally sweeping up and
+// down. Every 0.05 s it tests its rotated rectangle against the targets and damages each
+// target at most once per interval.
+
+#include <memory>
+
+#include "data/Sys.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Node.h"
+#include "game/BulletHit.h"
+
+namespace game {
+
+class Model;
+
+class LaserAttack : public engine::Node {
+  public:
+    static LaserAttack* create(Sys::ActionSeg* seg, Sys::RemoteAttack* record);
+    bool init(Sys::ActionSeg* seg, Sys::RemoteAttack* record);
+
+    void start(Model* shooter, const engine::Vec2& offset, float angle, float interval);
+    void update(float dt) override;
+    void doAttack(Model* target);
+    // Whether the beam's rectangle, as it stands, meets the target's model rectangle.
+    bool touches(Model* target);
+
+    Sys::RemoteAttack* record = nullptr;
+    Sys::ActionSeg* seg = nullptr;
+    engine::RefPtr<Model> shooter;
+    int atk = 0;
+    float interval = 0;
+    float tickTimer = 0, cycleTimer = 0;
+    float baseAngle = 0;
+    engine::RetainList<Model> hitList;
+    std::unique_ptr<BulletHit> bulletHit;
+
+  protected:
+    LaserAttack() = default;
+    ENGINE_CREATABLE;
+};
+
+}  // namespace game
