@@ -1,12 +1,13 @@
 #pragma once
 // The battle layer.
 
+#include "data/Sys.h"
 #include "engine/scene/Scene.h"
 
 namespace game {
 
 class Scene : public engine::Layer {
-public:
+  public:
     static Scene* create() { return engine::makeAutoreleased<Scene>(); }
 
     // The battle being shown, or null.
@@ -14,7 +15,37 @@ public:
     // Open reasons to hold the battle (dialogue, big skill, revive wait, pause window).
     int pauseCount = 0;
 
-protected:
+    // ---- screen effects: shake, skill zoom, weather (SceneEffects.cpp) ----
+    // Shaken and rotated by the screen shake; holds the background, weather, actors, effects.
+    engine::Node* stageLayer = nullptr;
+    // The four scrolling backgrounds "ceng_1" ... "ceng_4" and the weather.
+    engine::Node* bgLayer = nullptr;
+    // The weather animation now shown (at first a transparent black colour layer); null once
+    // a cleared weather has faded out.
+    engine::Node* weatherNode = nullptr;
+    // The shake being played and the index of its next step; none when no shake runs.
+    Sys::Shake* shakeRec = nullptr;
+    int shakeStep = 0;
+    // The weather shown; none at start and after clearWeather.
+    Sys::WeatherInfo* weather = nullptr;
+    // Set by the first wave that brings a weather; never cleared.
+    bool weatherOn = false;
+
+    // Starts the shake of that id in place of any running one; an unknown id changes nothing.
+    void shake(int shakeId);
+    // Plays the next step of the running shake.
+    void doShake();
+    // Ends the shake and puts the stage back at (0, 0), unrotated.
+    void stopShake();
+    // The skill-cast zoom: the background pulls back for `duration` seconds and snaps back.
+    // The speed has no effect.
+    void sceneScale(float speed, float duration);
+    // Shows a weather over the background (nothing for none); `a` is its fade-in in seconds.
+    void weatherChange(Sys::WeatherInfo* info);
+    // Fades the shown weather out; its colour layer (and weather 1's still part) stay.
+    void clearWeather();
+
+  protected:
     Scene();
     ~Scene() override;
     ENGINE_CREATABLE;
