@@ -1,6 +1,8 @@
 #pragma once
 // The battle layer.
 
+#include <vector>
+
 #include "data/Sys.h"
 #include "engine/scene/Scene.h"
 
@@ -44,6 +46,9 @@ class Scene : public engine::Layer {
     void weatherChange(Sys::WeatherInfo* info);
     // Fades the shown weather out; its colour layer (and weather 1's still part) stay.
     void clearWeather();
+    // The weather a starting wave brings: the first of its rows whose weather id names a
+    // record starts that weather; until some wave has brought one, a wave without clears it.
+    void startWaveWeather(const std::vector<Sys::MapSegSpawn*>& rows);
 
   protected:
     Scene();

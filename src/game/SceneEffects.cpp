@@ -134,4 +134,18 @@ void Scene::clearWeather() {
     weather = nullptr;
 }
 
+void Scene::startWaveWeather(const std::vector<Sys::MapSegSpawn*>& rows) {
+    Sys* sys = Sys::getInstance();
+    for (const Sys::MapSegSpawn* row : rows) {
+        if (!row || row->weatherId == 0 || !sys) continue;
+        // An id that names no record counts as none.
+        if (Sys::WeatherInfo* info = sys->getWeatherInfoById(row->weatherId)) {
+            weatherChange(info);
+            weatherOn = true;
+            break;
+        }
+    }
+    if (!weatherOn) clearWeather();
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/Caches.h"
+#include "engine/render/ImageFile.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -102,6 +104,31 @@ TEST_F(BattleContentTest, HudHoldsTheNodesTheBattleAndTheTutorialFind) {
     EXPECT_FLOAT_EQ(bar->getContentSize().width, 307);
     for (int k = 1; k <= 3; ++k)
         EXPECT_NE(hud->findByPath("Com_operatieBtn/skill1_btn/rect_" + std::to_string(k)), nullptr);
+}
+
+TEST_F(BattleContentTest, LandscapeLayersAreOnePeriodWideAndJoinThemselves) {
+    engine::Node* land = engine::LayoutLoader::createNode("scene/yh.csb");
+    ASSERT_NE(land, nullptr);
+    for (int k = 1; k <= 4; ++k) {
+        const std::string rel = "scene/yh_" + std::to_string(k) + ".png";
+        SCOPED_TRACE(rel);
+        engine::Node* layer = land->getChildByName(std::to_string(k));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FLOAT_EQ(layer->getContentSize().width, 1800);
+        engine::RgbaImage img;
+        ASSERT_TRUE(engine::readImageFile(std::string(BW_CONTENT_DIR) + "/" + rel, img));
+        ASSERT_EQ(img.width, 1800);
+        auto columnStep = [&](int a, int b) {
+            double sum = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int c = 0; c < 4; ++c)
+                    sum += std::abs(int(img.pixels[(std::size_t(y) * img.width + a) * 4 + c]) -
+                                    int(img.pixels[(std::size_t(y) * img.width + b) * 4 + c]));
+            return sum / img.height;
+        };
+        // Across the wrap the step is like the step between two inner neighbours.
+        EXPECT_LT(columnStep(img.width - 1, 0), columnStep(899, 900) * 3 + 8);
+    }
 }
 
 }  // namespace

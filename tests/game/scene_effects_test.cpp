@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/SysDef.h"
 #include "common/ResCSB.h"
@@ -323,6 +325,50 @@ TEST_F(SceneEffectsTest, ClearingWithoutWeatherDoesNothing) {
     battle_->clearWeather();  // already cleared: the tint stays
     run(0.1, 12);
     EXPECT_NE(tintOf(bg_), nullptr);
+    EXPECT_EQ(childNamed(bg_, "dust"), nullptr);
+}
+
+TEST_F(SceneEffectsTest, AWaveBringsTheFirstWeatherItsRowsNameThatExists) {
+    auto rows = [](std::initializer_list<int> weatherIds) {
+        std::vector<Sys::MapSegSpawn*> out;
+        for (int id : weatherIds) {
+            auto* row = new Sys::MapSegSpawn();
+            row->weatherId = id;
+            row->autorelease();
+            out.push_back(row);
+        }
+        return out;
+    };
+    battle_->startWaveWeather(rows({0, 7}));  // 7 names no record
+    EXPECT_FALSE(battle_->weatherOn);
+    EXPECT_EQ(battle_->weather, nullptr);
+    EXPECT_EQ(tintOf(bg_), nullptr);
+
+    battle_->startWaveWeather(rows({0, 7, 2, 1}));
+    EXPECT_TRUE(battle_->weatherOn);
+    EXPECT_EQ(battle_->weather, weatherRecord(2));
+    engine::Node* dust = childNamed(bg_, "dust");
+    ASSERT_NE(dust, nullptr);
+
+    // Once a wave has brought weather, a wave without keeps it.
+    battle_->startWaveWeather(rows({0}));
+    EXPECT_EQ(battle_->weather, weatherRecord(2));
+    run(0.1, 12);
+    EXPECT_EQ(childNamed(bg_, "dust"), dust);
+
+    battle_->startWaveWeather(rows({1}));
+    EXPECT_EQ(battle_->weather, weatherRecord(1));
+    EXPECT_NE(bg_->getChildByName("reelWeather"), nullptr);
+}
+
+TEST_F(SceneEffectsTest, AWaveWithoutWeatherClearsOneNotBroughtByAWave) {
+    battle_->weatherChange(weatherRecord(2));
+    auto* row = new Sys::MapSegSpawn();
+    row->autorelease();
+    battle_->startWaveWeather({row});
+    EXPECT_FALSE(battle_->weatherOn);
+    EXPECT_EQ(battle_->weather, nullptr);
+    run(0.1, 12);
     EXPECT_EQ(childNamed(bg_, "dust"), nullptr);
 }
 
