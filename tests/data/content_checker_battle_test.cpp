@@ -20,25 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The built content mirrored file by file as links, so single files can be removed or
-// rewritten without touching the build.
+// The built content seen through links: folders on the way to a file that a case changes
+// become real folders of links, so single files can be removed or rewritten without touching
+// the build.
 class MirroredContent {
   public:
-    MirroredContent() {
-        const fs::path built = BW_CONTENT_DIR;
-        for (const auto& entry : fs::recursive_directory_iterator(built)) {
-            const fs::path target = dir_.path() / fs::relative(entry.path(), built);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-    }
+    MirroredContent() { linkEntries(BW_CONTENT_DIR, dir_.path()); }
 
-    void remove(const std::string& rel) { fs::remove(dir_.path() / rel); }
+    void remove(const std::string& rel) {
+        own(rel);
+        fs::remove(dir_.path() / rel);
+    }
 
     // Rewrites a file's text through `change`.
     void edit(const std::string& rel, const std::function<void(std::string&)>& change) {
+        own(rel);
         const fs::path path = dir_.path() / rel;
         std::ifstream in(path);
         std::ostringstream text;
@@ -61,6 +57,23 @@ class MirroredContent {
     }
 
   private:
+    static void linkEntries(const fs::path& from, const fs::path& to) {
+        for (const auto& entry : fs::directory_iterator(from))
+            fs::create_symlink(entry.path(), to / entry.path().filename());
+    }
+
+    void own(const std::string& rel) {
+        fs::path source = BW_CONTENT_DIR, mirror = dir_.path();
+        for (const fs::path& part : fs::path(rel).parent_path()) {
+            source /= part;
+            mirror /= part;
+            if (!fs::is_symlink(mirror)) continue;
+            fs::remove(mirror);
+            fs::create_directory(mirror);
+            linkEntries(source, mirror);
+        }
+    }
+
     datatest::ScratchDir dir_;
 };
 
