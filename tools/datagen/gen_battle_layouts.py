@@ -46,7 +46,7 @@ def skill_button(ids, name, tag, position, big):
     ]
     if big:
         children.append({"kind": "text", "id": ids(), "name": "txt_cnt", "text": "0", "fontSize": 24,
-                         "textColor": [255, 240, 160, 255], "position": [100, 18]})
+                         "textColor": [255, 240, 160, 255], "position": [106, 108]})
     else:
         for k in range(1, 4):
             children.append(sprite(ids(), f"rect_{k}", "blazewingUI/fightUI/charge_mark.png", (30 + 30 * (k - 1), -8)))
@@ -77,9 +77,9 @@ def fight_ui():
     ]}
     # The tutorial walks "Com_operatieBtn" / "bigSkill_btn" and / "skill2_btn" child by child.
     buttons = {"kind": "node", "id": ids(), "name": "Com_operatieBtn", "position": [0, 0], "children": [
-        skill_button(ids, "skill1_btn", 1, (1020, 90), False),
-        skill_button(ids, "skill2_btn", 2, (1140, 200), False),
-        skill_button(ids, "bigSkill_btn", 3, (1220, 80), True),
+        skill_button(ids, "skill1_btn", 1, (1000, 90), False),
+        skill_button(ids, "skill2_btn", 2, (1100, 235), False),
+        skill_button(ids, "bigSkill_btn", 3, (1230, 90), True),
     ]}
     children = [
         # The red frame flashed on hits; transparent until the battle fades it.
