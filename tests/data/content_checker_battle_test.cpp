@@ -15,6 +15,7 @@
 
 #include "data/ContentChecker.h"
 #include "data/DataFixture.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ class MirroredContent {
 
     std::vector<std::string> check(int& status) const {
         std::ostringstream out;
+        // The layout parser's own complaints about planted faults are expected.
+        engine::setLogToStderr(false);
         status = runContentCheck(dir_.str(), out);
+        engine::setLogToStderr(true);
         std::vector<std::string> lines;
         std::istringstream in(out.str());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
