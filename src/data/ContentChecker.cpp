@@ -118,6 +118,7 @@ ContentChecker::Result ContentChecker::run() {
     checkRewards(c);
     checkPreloadAndTexts(c);
     checkAssets(c);
+    checkBattleScreen(*c.sys);
     return problems_.empty() ? OK : PROBLEMS;
 }
 

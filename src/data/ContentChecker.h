@@ -37,6 +37,9 @@ private:
     void checkPreloadAndTexts(Context& c);
     void checkBodyRanges(Context& c);
     void checkBossEscort(const Sys::Map& map);
+    // The battle screen's own content: HUD layout nodes, animations, pick-up effects,
+    // particles, landscape, overlay picture and sounds (ContentCheckerBattle.cpp).
+    void checkBattleScreen(const Sys& sys);
 
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).

@@ -16,12 +16,15 @@ Scene::~Scene() {
 
 bool Scene::init() {
     if (!Layer::init()) return false;
+    // The shake moves the stage and everything on it.
+    stageLayer = engine::Node::create();
+    addChild(stageLayer, 0);
     bgLayer = engine::Node::create();
-    addChild(bgLayer, 0);
+    stageLayer->addChild(bgLayer, 0);
     actorLayer = engine::Node::create();
-    addChild(actorLayer, 1);
+    stageLayer->addChild(actorLayer, 1);
     effectsLayer = engine::Node::create();
-    addChild(effectsLayer, 2);
+    stageLayer->addChild(effectsLayer, 2);
     return true;
 }
 
@@ -37,14 +40,6 @@ void Scene::monsterLeft(Monster* monster) {
 void Scene::removeTarget(Model* model) {
     monsters.erase(std::remove(monsters.begin(), monsters.end(), model), monsters.end());
     heroes.erase(std::remove(heroes.begin(), heroes.end(), model), heroes.end());
-}
-
-void Scene::shake(int shakeId) {
-    shakeCalls.push_back(shakeId);
-}
-
-void Scene::sceneScale(float speed, float duration) {
-    sceneScaleCalls.emplace_back(speed, duration);
 }
 
 void Scene::updateBossHp(int hp, int maxHp) {

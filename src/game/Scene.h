@@ -24,7 +24,6 @@ class Scene : public engine::Layer {
     bool isPaused() const { return pauseCount >= 1; }
 
     // ---- what the actors fight in ----
-    engine::Node* bgLayer = nullptr;
     engine::Node* actorLayer = nullptr;
     engine::Node* effectsLayer = nullptr;
     Hero* hero = nullptr;
@@ -47,15 +46,43 @@ class Scene : public engine::Layer {
     // Removes a model from both target lists.
     void removeTarget(Model* model);
 
-    // ---- screen effects: recorded until the effects arrive ----
-    void shake(int shakeId);
-    void sceneScale(float speed, float duration);
+    // Recorded until the HUD's boss bar arrives.
     void updateBossHp(int hp, int maxHp);
-    std::vector<int> shakeCalls;
-    std::vector<std::pair<float, float>> sceneScaleCalls;
     std::vector<std::pair<int, int>> bossHpCalls;
     int finishGameCalls = 0;
     std::vector<Monster*> leftMonsters;
+    // ---- screen effects: shake, skill zoom, weather (SceneEffects.cpp) ----
+    // Shaken and rotated by the screen shake; holds the background, weather, actors, effects.
+    engine::Node* stageLayer = nullptr;
+    // The four scrolling backgrounds "ceng_1" ... "ceng_4" and the weather.
+    engine::Node* bgLayer = nullptr;
+    // The weather animation now shown (at first a transparent black colour layer); null once
+    // a cleared weather has faded out.
+    engine::Node* weatherNode = nullptr;
+    // The shake being played and the index of its next step; none when no shake runs.
+    Sys::Shake* shakeRec = nullptr;
+    int shakeStep = 0;
+    // The weather shown; none at start and after clearWeather.
+    Sys::WeatherInfo* weather = nullptr;
+    // Set by the first wave that brings a weather; never cleared.
+    bool weatherOn = false;
+
+    // Starts the shake of that id in place of any running one; an unknown id changes nothing.
+    void shake(int shakeId);
+    // Plays the next step of the running shake.
+    void doShake();
+    // Ends the shake and puts the stage back at (0, 0), unrotated.
+    void stopShake();
+    // The skill-cast zoom: the background pulls back for `duration` seconds and snaps back.
+    // The speed has no effect.
+    void sceneScale(float speed, float duration);
+    // Shows a weather over the background (nothing for none); `a` is its fade-in in seconds.
+    void weatherChange(Sys::WeatherInfo* info);
+    // Fades the shown weather out; its colour layer (and weather 1's still part) stay.
+    void clearWeather();
+    // The weather a starting wave brings: the first of its rows whose weather id names a
+    // record starts that weather; until some wave has brought one, a wave without clears it.
+    void startWaveWeather(const std::vector<Sys::MapSegSpawn*>& rows);
 
   protected:
     Scene();

@@ -1,0 +1,20 @@
+#pragma once
+// The tutorial overlay, one per screen. Until its steps are built, adding the guide shows
+// nothing.
+
+#include "ui/BaseUI.h"
+
+class NewbieGuide : public BaseUI {
+  public:
+    // Created on first use, autoreleased; lives as long as a screen holds it.
+    static NewbieGuide* getInstance();
+    static NewbieGuide* _instance;
+
+    // Shows the current step's guide where it belongs; nothing yet.
+    void addGuide();
+
+  protected:
+    NewbieGuide() = default;
+    ~NewbieGuide() override;
+    ENGINE_CREATABLE;
+};
