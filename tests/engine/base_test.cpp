@@ -193,6 +193,60 @@ TEST(RandomTest, EveryValueOfASmallRangeComesUpAndRandom01StaysBelowOne) {
     EXPECT_EQ(random.seedInUse(), 1u);
 }
 
+TEST(RandomTest, TheFirstDrawsOfTheSharedGeneratorUnderTwoSeedsStayTheSame) {
+    // Recorded from the generator; replays of earlier runs depend on every one of them. The
+    // range 0..INT_MAX rejects about half of the raw draws, so a change of the rejection rule
+    // shows there, and a change of the mapping in the small ranges.
+    struct Golden {
+        uint32_t seed;
+        std::vector<int> d6, percent, signedRange, nickname, half, full;
+        std::vector<float> unit;
+        std::vector<uint32_t> raw;
+    };
+    const Golden cases[] = {
+        {7u,
+         {1, 2, 5, 2, 3, 6, 5, 3},
+         {98, 31, 54, 27, 51, 9},
+         {-43, -8, -23, -49},
+         {5498, 5749, 7113},
+         {1420943751, 1636129708, 1687674368, 283194443},
+         {748743479, -909907718},
+         {0.672317266f, 0.909593523f, 0.694031596f, 0.213385358f, 0.345972925f, 0.45212397f},
+         {3992293176u, 3999499416u}},
+        {20261224u,
+         {2, 3, 5, 5, 3, 2, 2, 2},
+         {73, 23, 19, 17, 14, 28},
+         {-27, -10, -42, 25},
+         {3287, 2393, 9106},
+         {1659782449, 91596631, 824921349, 630349965},
+         {1204165913, 522080775},
+         {0.952856779f, 0.456136107f, 0.198325887f, 0.870832622f, 0.365118921f, 0.850943327f},
+         {3644512409u, 552108083u}},
+    };
+    Random& random = Random::shared();
+    for (const Golden& g : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << g.seed);
+        random.seed(g.seed);
+        const auto draws = [&random](std::size_t n, int min, int max) {
+            std::vector<int> out;
+            for (std::size_t i = 0; i < n; ++i) out.push_back(random.randomInt(min, max));
+            return out;
+        };
+        EXPECT_EQ(draws(g.d6.size(), 1, 6), g.d6);
+        EXPECT_EQ(draws(g.percent.size(), 1, 100), g.percent);
+        EXPECT_EQ(draws(g.signedRange.size(), -50, 50), g.signedRange);
+        EXPECT_EQ(draws(g.nickname.size(), 1000, 9999), g.nickname);
+        EXPECT_EQ(draws(g.half.size(), 0, INT_MAX), g.half);
+        EXPECT_EQ(draws(g.full.size(), INT_MIN, INT_MAX), g.full);
+        std::vector<float> unit;
+        for (std::size_t i = 0; i < g.unit.size(); ++i) unit.push_back(random.random01());
+        EXPECT_EQ(unit, g.unit);
+        std::vector<uint32_t> raw;
+        for (std::size_t i = 0; i < g.raw.size(); ++i) raw.push_back(random.nextRaw());
+        EXPECT_EQ(raw, g.raw);
+    }
+}
+
 // ---- math ----
 
 TEST(MathTest, PointRotationTakesRadians) {
