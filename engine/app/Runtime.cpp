@@ -254,8 +254,8 @@ void Runtime::mainLoop(double dt) {
 
     if (!paused) {
         const double scaled = dt * scheduler_->getTimeScale();
-        scheduler_->update(static_cast<float>(dt));
-        actionRunner_->update(static_cast<float>(scaled));
+        scheduler_->update(dt);
+        actionRunner_->update(scaled);
         if (runningScene_) {
             RefPtr<Scene> scene(runningScene_);
             scene->stepPhysics(static_cast<float>(scaled));

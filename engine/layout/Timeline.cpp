@@ -348,11 +348,11 @@ bool Timeline::reachEnd(uint64_t generation) {
     return true;
 }
 
-void Timeline::step(float dt) {
+void Timeline::step(double dt) {
     if (!playing_) return;
     RefPtr<Timeline> self(this);
     const uint64_t generation = generation_;
-    const double next = current_ + double(dt) * data_->frameRate * timeSpeed_;
+    const double next = current_ + dt * data_->frameRate * timeSpeed_;
     if (next + kFrameEpsilon < end_) {
         current_ = next;
         applyFrame(current_, false);

@@ -108,7 +108,7 @@ public:
     Timeline* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override { return false; }
 
 protected:

@@ -36,7 +36,7 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::step(double dt) {
     if (done_) return;
     elapsed_ += dt;
     if (duration_ <= 0 || elapsed_ + kEpsilon >= duration_) {
@@ -54,7 +54,7 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInstant::step(float) {
+void ActionInstant::step(double) {
     if (done_) return;
     done_ = true;
     update(1.0f);

@@ -19,7 +19,8 @@ public:
     virtual Action* clone() const = 0;
     virtual void startWithTarget(Node* target);
     virtual void stop();
-    virtual void step(float dt) = 0;
+    // dt in double, so that long runs add up exactly what the frame loop adds up.
+    virtual void step(double dt) = 0;
     // t is the completed fraction, 0 to 1.
     virtual void update(float t);
     virtual bool isDone() const;
@@ -65,7 +66,7 @@ class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
@@ -82,7 +83,7 @@ protected:
 class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override { return done_; }
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override = 0;

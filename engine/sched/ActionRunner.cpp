@@ -283,7 +283,7 @@ void ActionRunner::beginFrame() {
     impl_->frameMarked = true;
 }
 
-void ActionRunner::update(float dt) {
+void ActionRunner::update(double dt) {
     Impl& impl = *impl_;
     if (!impl.frameMarked) ++impl.frame;
     impl.frameMarked = false;

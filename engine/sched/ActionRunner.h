@@ -42,7 +42,7 @@ public:
     // next update) is first stepped in the following frame. Without calls to beginFrame,
     // each update() counts as the start of a frame.
     void beginFrame();
-    void update(float dt);
+    void update(double dt);
 
 private:
     struct Impl;

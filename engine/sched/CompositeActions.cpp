@@ -305,7 +305,7 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
-void RepeatForever::step(float dt) {
+void RepeatForever::step(double dt) {
     elapsed_ += dt;
     advance(dt);
 }

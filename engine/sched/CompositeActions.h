@@ -99,7 +99,7 @@ public:
     RepeatForever* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void step(double dt) override;
     bool isDone() const override { return false; }
     void update(float) override {}
     void updateToTime(double seconds) override;

@@ -139,6 +139,11 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     return impl_->find(target, key, false) != nullptr;
 }
 
+double Scheduler::getElapsed(const std::string& key, const Ref* target) const {
+    const Timer* t = impl_->find(target, key, false);
+    return t ? t->clock : -1.0;
+}
+
 void Scheduler::scheduleUpdate(Ref* target, Callback update, bool paused) {
     if (!target || !update) return;
     if (Timer* existing = impl_->find(target, {}, true)) {
@@ -200,14 +205,14 @@ void Scheduler::beginFrame() {
     impl_->frameBegun = true;
 }
 
-void Scheduler::update(float frameDt) {
+void Scheduler::update(double frameDt) {
     Impl& im = *impl_;
     if (im.updating) return;
     if (!im.frameBegun) ++im.frame;
     im.frameBegun = false;
     if (im.removedCount > 0) im.prune();
 
-    const double dt = static_cast<double>(frameDt) * timeScale_;
+    const double dt = frameDt * timeScale_;
     im.updating = true;
     // Timers appended by callbacks lie beyond `count` and first run next frame.
     const std::size_t count = im.order.size();

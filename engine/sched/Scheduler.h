@@ -32,6 +32,9 @@ public:
                   bool paused);
     void unschedule(const std::string& key, Ref* target);
     bool isScheduled(const std::string& key, const Ref* target) const;
+    // Seconds the timer has counted since it was (re)scheduled, paused time excluded; -1
+    // when there is no such timer.
+    double getElapsed(const std::string& key, const Ref* target) const;
 
     // Per-frame update of a target; one per target.
     void scheduleUpdate(Ref* target, Callback update, bool paused);
@@ -53,7 +56,7 @@ public:
     // Marks the start of a frame: timers added from now until the end of the frame's update
     // first count in the next frame. Without it, every update() is a frame of its own.
     void beginFrame();
-    void update(float dt);
+    void update(double dt);
 
     // Within this tolerance a timer's time point counts as reached.
     static constexpr double kEpsilon = 1e-6;

@@ -184,6 +184,35 @@ TEST_F(RuntimeTest, FrameNumbersAndTotalTimeSumInDouble) {
     runtime().setAfterFrameHook(nullptr);
 }
 
+TEST_F(RuntimeTest, TimersAndActionsSumTheSameTimeAsTheRuntimeOverAnHour) {
+    // An hour of 1/60 s frames: in float the sums would drift by about 0.2 ms.
+    Node* node = Node::create();
+    scene()->addChild(node);
+    int calls = 0;
+    node->schedule([&calls](float) { ++calls; }, "every frame");
+    node->scheduleOnce([](float) {}, 1e6f, "far off");
+    Sequence* walk = Sequence::create(MoveBy::create(1.0f, Vec2(10, 0)),
+                                      MoveBy::create(1.0f, Vec2(-10, 0)));
+    RepeatForever* patrol = RepeatForever::create(walk);
+    Wait* wait = Wait::create(1e6f);
+    node->runAction(patrol);
+    node->runAction(wait);
+    const double t0 = runtime().getTotalTime();
+    const int steps = 216000;
+    frames().runFrames(steps);
+    ASSERT_EQ(calls, steps);
+    const double total = runtime().getTotalTime() - t0;
+    EXPECT_NEAR(total, 3600.0, 1e-6);
+    Scheduler& scheduler = *runtime().getScheduler();
+    EXPECT_NEAR(scheduler.getElapsed("every frame", node), total, 1e-9);
+    EXPECT_NEAR(scheduler.getElapsed("far off", node), total, 1e-9);
+    EXPECT_NEAR(patrol->getElapsed(), total, 1e-9);
+    EXPECT_NEAR(wait->getElapsed(), total, 1e-9);
+    // The patrol is back where it started after every 2 s.
+    EXPECT_NEAR(node->getPositionX(), 0.0f, 1e-3);
+    EXPECT_EQ(scheduler.getElapsed("never scheduled", node), -1.0);
+}
+
 // ---- scenes ----
 
 TEST_F(RuntimeTest, SceneChangesTakeEffectOnTheNextFrame) {
