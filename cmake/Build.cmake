@@ -4,7 +4,7 @@
 file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 add_library(bw_engine STATIC ${BW_ENGINE_SOURCES})
 target_include_directories(bw_engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(bw_engine PUBLIC Threads::Threads PRIVATE PkgConfig::SDL2 PkgConfig::PUGIXML CURL::libcurl)
+target_link_libraries(bw_engine PUBLIC Threads::Threads PRIVATE PkgConfig::SDL2 PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB)
 
 # ---- game core -------------------------------------------------------------------------------
 file(GLOB_RECURSE BW_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
@@ -85,7 +85,7 @@ if(BW_BUILD_BENCH)
     foreach(bench_src ${BW_BENCHES})
         get_filename_component(bench_name ${bench_src} NAME_WE)
         add_executable(${bench_name} ${bench_src})
-        target_link_libraries(${bench_name} PRIVATE bw_host benchmark::benchmark)
+        target_link_libraries(${bench_name} PRIVATE bw_host benchmark::benchmark PkgConfig::SDL2)
         target_compile_definitions(${bench_name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}")
         if(LIBPLIST_FOUND)
             target_link_libraries(${bench_name} PRIVATE PkgConfig::LIBPLIST)

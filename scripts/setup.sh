@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="build-essential cmake pkg-config git \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-rapidjson-dev libpugixml-dev libcurl4-openssl-dev \
+rapidjson-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libplist-dev \
 openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/PngEncoder.h"
 
 namespace engine {
 
@@ -43,12 +44,10 @@ bool readImageFile(const std::string& path, RgbaImage& out) {
 }
 
 bool writePngFile(const std::string& path, const RgbaImage& image) {
-    SDL_Surface* surface = wrap(image);
-    if (!surface) return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) log("ImageFile: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
+        return false;
+    return writePng(path, image.width, image.height, image.pixels.data(), std::size_t(image.width) * 4);
 }
 
 bool writeJpgFile(const std::string& path, const RgbaImage& image, int quality) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -410,19 +411,25 @@ bool SdlRenderer::saveFrameToPng(const std::string& path) {
         log("SdlRenderer: no finished frame to save");
         return false;
     }
-    int rc = -1;
-    if (d.surface) {
-        rc = IMG_SavePNG(d.surface, path.c_str());
-    } else {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(d.keptFrame.data(), d.keptW, d.keptH, 32,
-                                                            d.keptW * 4, SDL_PIXELFORMAT_RGBA32);
-        if (s) {
-            rc = IMG_SavePNG(s, path.c_str());
-            SDL_FreeSurface(s);
-        }
+    if (!d.surface) return writePng(path, d.keptW, d.keptH, d.keptFrame.data(), std::size_t(d.keptW) * 4);
+    // The offscreen surface is encoded in place when it has 4 bytes a pixel with alpha.
+    const SDL_PixelFormat* f = d.surface->format;
+    if (f->BytesPerPixel == 4 && f->Amask != 0 && !SDL_MUSTLOCK(d.surface)) {
+        const auto byteOf = [](uint8_t shift) {
+            return uint8_t(SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8);
+        };
+        const PixelLayout layout{byteOf(f->Rshift), byteOf(f->Gshift), byteOf(f->Bshift),
+                                 byteOf(f->Ashift)};
+        return writePng(path, d.surface->w, d.surface->h, static_cast<const uint8_t*>(d.surface->pixels),
+                        std::size_t(d.surface->pitch), layout);
     }
-    if (rc != 0) log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
-    return rc == 0;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!copyLastFrame(width, height, rgba)) {
+        log("SdlRenderer: cannot convert the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return writePng(path, width, height, rgba.data(), std::size_t(width) * 4);
 }
 
 // ---- drawing ----
