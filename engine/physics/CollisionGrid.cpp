@@ -256,7 +256,8 @@ void CollisionGrid::build() const {
     rows_ = static_cast<int>(rows);
     const int cellCount = columns_ * rows_;
     // A shape over a large part of the grid is cheaper to test every time than to list.
-    const long largeArea = std::max(16L, static_cast<long>(cellCount) / 4);
+    // The bound also keeps the cell lists within 64 entries a shape.
+    const long largeArea = std::clamp(static_cast<long>(cellCount) / 4, 16L, 64L);
 
     // Two passes in the order of insertion, so each cell lists its shapes in that order.
     cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
