@@ -1,8 +1,10 @@
 #pragma once
 // Overlap queries over many circles and axis-aligned rectangles: shots against targets,
 // beams against everything. Shapes carry the caller's int id; a frame clears the grid and
-// adds its shapes again (or moves them with the update calls). The cells are laid over the
-// bounding box of the shapes at the first query after a change, so shapes anywhere work.
+// adds its shapes again (or moves them with the update calls). At the first query after a
+// change the cells are laid over the area of the shapes; the few farthest out on each side
+// go into the border cells, and shapes too large for the cells (or infinite) are tested by
+// every query, so shapes anywhere work and strays do not make the cells coarse.
 //
 // Every query replaces the contents of its output with the ids of the overlapping shapes in
 // the order the shapes were added, each shape at most once, so "the first one in list order"
