@@ -1,6 +1,7 @@
 // Encoding a captured 1334 x 750 frame: the title page of a headless run (a starry
 // background, planets, ships, the logo and texts), written as a PNG file by SDL_image (the
-// former screenshot writer) and by the engine's encoder, and encoded in memory.
+// former screenshot writer) and by the engine's encoder, and encoded in memory. Times are
+// wall-clock: the encoder compresses on several threads.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -94,9 +95,9 @@ void BM_EncodeFrame_Engine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteFrame_SdlImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFrame_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeFrame_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFrame_SdlImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

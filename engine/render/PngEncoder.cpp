@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -16,7 +18,10 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr uint8_t kFilterUp = 2;
-constexpr std::size_t kBatchBytes = 128 * 1024;
+constexpr std::size_t kWindow = 32 * 1024;
+// Images of this many filtered bytes or more are compressed in kBands bands at once.
+constexpr std::size_t kParallelBytes = 512 * 1024;
+constexpr int kBands = 4;
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v >> 24));
@@ -71,6 +76,78 @@ void filterRow(uint8_t* out, const uint8_t* row, const uint8_t* above, int width
     }
 }
 
+struct Image {
+    int width;
+    const uint8_t* pixels;
+    std::size_t stride;
+    bool alpha;
+    PixelLayout layout;
+    std::size_t rowBytes;
+};
+
+struct Band {
+    int y0 = 0, y1 = 0;  // rows
+    bool last = false;
+    std::vector<uint8_t> out;  // raw deflate
+    std::size_t size = 0;      // filtered bytes of the band's rows
+    uLong adler = 0;           // their checksum
+    bool ok = false;
+};
+
+// Filters the band's rows (and, first, the rows before it that fill the window) and
+// compresses them as raw deflate primed with those 32 KB, so that matches reach across the
+// seam. Every band but the last ends on a byte boundary (a sync flush), so the bands follow
+// each other as one stream.
+void compressBand(const Image& im, Band& band) {
+    const int before = std::min<int>(band.y0, int((kWindow + im.rowBytes - 1) / im.rowBytes));
+    const int first = band.y0 - before;
+    std::vector<uint8_t> filtered(im.rowBytes * std::size_t(band.y1 - first));
+    for (int y = first; y < band.y1; ++y) {
+        const uint8_t* row = im.pixels + std::size_t(y) * im.stride;
+        filterRow(filtered.data() + std::size_t(y - first) * im.rowBytes, row,
+                  y > 0 ? row - im.stride : nullptr, im.width, im.alpha, im.layout);
+    }
+    const std::size_t prefix = im.rowBytes * std::size_t(before);
+    const std::size_t dictionary = std::min(prefix, kWindow);
+    const uint8_t* data = filtered.data() + prefix;
+    band.size = filtered.size() - prefix;
+    band.adler = adler32(0L, Z_NULL, 0);
+    for (std::size_t done = 0; done < band.size;) {
+        const std::size_t n = std::min<std::size_t>(band.size - done, 1u << 30);
+        band.adler = adler32(band.adler, data + done, uInt(n));
+        done += n;
+    }
+
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    if (dictionary > 0 && deflateSetDictionary(&z, data - dictionary, uInt(dictionary)) != Z_OK) {
+        deflateEnd(&z);
+        return;
+    }
+    band.out.resize(deflateBound(&z, uLong(band.size)) + 16);
+    int status = Z_OK;
+    std::size_t fed = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(band.size - fed, 1u << 30);
+        z.next_in = const_cast<uint8_t*>(data + fed);
+        z.avail_in = uInt(n);
+        fed += n;
+        const int flush = fed < band.size ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH;
+        do {
+            if (band.out.size() == z.total_out) band.out.resize(band.out.size() * 2);
+            z.next_out = band.out.data() + z.total_out;
+            z.avail_out = uInt(std::min<std::size_t>(band.out.size() - z.total_out, 1u << 30));
+            status = deflate(&z, flush);
+            // A flush that had exactly filled the space has nothing more to give.
+            if (status == Z_BUF_ERROR && z.avail_in == 0 && flush != Z_FINISH) status = Z_OK;
+            if (status == Z_OK && z.avail_in == 0 && z.avail_out > 0 && flush != Z_FINISH) break;
+        } while (status == Z_OK);
+    } while (status == Z_OK && fed < band.size);
+    band.ok = band.last ? status == Z_STREAM_END : status == Z_OK;
+    band.out.resize(z.total_out);
+    deflateEnd(&z);
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodePng(int width, int height, const uint8_t* pixels, std::size_t stride,
@@ -92,41 +169,42 @@ std::vector<uint8_t> encodePng(int width, int height, const uint8_t* pixels, std
     out.push_back(0);              // not interlaced
     closeChunk(out, chunk);
 
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    chunk = openChunk(out, "IDAT");
-    const std::size_t dataStart = out.size();
-    out.resize(dataStart + deflateBound(&z, uLong(rowBytes * std::size_t(height))));
-    // Rows are filtered a batch at a time, so the filtered image is never held whole.
-    const int batchRows = int(std::clamp<std::size_t>(kBatchBytes / rowBytes, 1, height));
-    std::vector<uint8_t> batch(rowBytes * std::size_t(batchRows));
-    int status = Z_OK;
-    for (int y = 0; y < height && status == Z_OK;) {
-        const int rows = std::min(batchRows, height - y);
-        for (int i = 0; i < rows; ++i, ++y) {
-            const uint8_t* row = pixels + std::size_t(y) * stride;
-            filterRow(batch.data() + std::size_t(i) * rowBytes, row, y > 0 ? row - stride : nullptr,
-                      width, alpha, layout);
+    // Bands of rows are compressed on threads of their own and joined into one stream. Their
+    // number depends only on the image, so the bytes are the same on every machine.
+    const std::size_t filteredSize = rowBytes * std::size_t(height);
+    const int bandCount = filteredSize >= kParallelBytes ? std::min(kBands, height) : 1;
+    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
+    for (int b = 0; b < bandCount; ++b) {
+        Band& band = bands[std::size_t(b)];
+        band.y0 = int(int64_t(height) * b / bandCount);
+        band.y1 = int(int64_t(height) * (b + 1) / bandCount);
+        band.last = b == bandCount - 1;
+    }
+    const Image image{width, pixels, stride, alpha, layout, rowBytes};
+    std::vector<std::thread> workers;
+    for (std::size_t b = 1; b < bands.size(); ++b) {
+        try {
+            workers.emplace_back([&image, &band = bands[b]] { compressBand(image, band); });
+        } catch (const std::system_error&) {
+            compressBand(image, bands[b]);  // no thread to be had: here, in turn
         }
-        const int flush = y == height ? Z_FINISH : Z_NO_FLUSH;
-        z.next_in = batch.data();
-        z.avail_in = uInt(rowBytes * std::size_t(rows));
-        do {
-            if (out.size() == dataStart + z.total_out) out.resize(out.size() + out.size() / 2);
-            z.next_out = out.data() + dataStart + z.total_out;
-            z.avail_out = uInt(std::min<std::size_t>(out.size() - dataStart - z.total_out,
-                                                     std::numeric_limits<uInt>::max()));
-            status = deflate(&z, flush);
-        } while (status == Z_OK && (z.avail_in > 0 || flush == Z_FINISH));
     }
-    const bool ok = status == Z_STREAM_END;
-    const std::size_t produced = z.total_out;
-    deflateEnd(&z);
-    if (!ok) {
-        log("PNG: compression failed (%d)", status);
-        return {};
+    compressBand(image, bands[0]);
+    for (std::thread& worker : workers) worker.join();
+
+    chunk = openChunk(out, "IDAT");
+    out.push_back(0x78);  // deflate with a 32 KB window
+    out.push_back(0x01);  // fastest level, no preset dictionary
+    uLong adler = adler32(0L, Z_NULL, 0);
+    for (const Band& band : bands) {
+        if (!band.ok) {
+            log("PNG: compression failed");
+            return {};
+        }
+        out.insert(out.end(), band.out.begin(), band.out.end());
+        adler = adler32_combine(adler, band.adler, z_off_t(band.size));
     }
-    out.resize(dataStart + produced);
+    put32(out, uint32_t(adler));
     closeChunk(out, chunk);
     closeChunk(out, openChunk(out, "IEND"));
     return out;

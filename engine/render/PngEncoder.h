@@ -1,7 +1,8 @@
 #pragma once
 // PNG encoding of 8-bit frames, made for speed: every row filtered against the one above and
-// compressed at zlib's fastest level. Opaque images are stored without their alpha channel.
-// The same pixels always give the same bytes.
+// compressed at zlib's fastest level, a large image in four bands of rows on threads of their
+// own (joined before the call returns). Opaque images are stored without their alpha channel.
+// The same pixels always give the same bytes, whatever the machine.
 
 #include <cstddef>
 #include <cstdint>

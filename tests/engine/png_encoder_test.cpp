@@ -61,6 +61,8 @@ TEST(PngEncoderTest, DecodedFilesAreExactlyThePixels) {
         {"odd sizes, opaque", 131, 77, true},
         {"odd sizes, with alpha", 131, 77, false},
         {"a frame", 1334, 750, true},
+        {"a frame with alpha", 1334, 750, false},
+        {"three long rows", 60000, 3, false},
     };
     bwtest::TempDir dir;
     for (const Case& c : cases) {
