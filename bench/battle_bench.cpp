@@ -14,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/scene/Scene.h"
@@ -46,14 +47,15 @@ void loadSample(const std::string& writable) {
     Sys::_instance = Sys::load([](const std::string& name) {
         return engine::plist::readList(std::string(BW_CONTENT_DIR) + "/data/" + name);
     });
-    // The shots fly slowly and pierce, and the missiles hover, so that every count stays the
-    // same from frame to frame.
+    // The shots fly slowly and pierce, the missiles hover and the beams do not sweep, so that every
+    // count stays the same from frame to frame.
     Sys::RemoteAttack* shot = Sys::_instance->getRangedAttackById(1);
     shot->moveThrough = true;
     shot->speed = 20;
     shot->attackCnt = 1;
     Sys::RemoteAttack* missile = Sys::_instance->getRangedAttackById(3);
     missile->speed = 0;
+    Sys::_instance->getRangedAttackById(4)->speed = 0;  // beams hold their lane
     UserData::getInstance();
 }
 
@@ -78,12 +80,17 @@ void build(Stage& stage, int scale) {
     stage.battle->hero = hero;
     stage.battle->heroes.push_back(hero);
 
+    // Monsters in five rows; shots, missiles and beams in the four lanes between them, so that
+    // every object is hit-tested each frame while the number of hits (and of hit effects,
+    // which grows with density rather than with the counts) stays out of the figure.
+    const float rows[] = {100, 250, 400, 550, 700};
+    const float lanes[] = {175, 325, 475, 625};
+    const int monsterIds[] = {101, 102, 103, 107};
     const int monsters = kMonsters * scale;
     for (int i = 0; i < monsters; ++i) {
-        game::Monster* m = game::Monster::create(101 + i % 4, 1, 0);
+        game::Monster* m = game::Monster::create(monsterIds[i % 4], 1, 0);
         m->hp = m->maxHp = 1 << 30;
-        m->setPosition(300 + static_cast<float>((i * 37) % 1000),
-                       40 + static_cast<float>((i * 53) % 680));
+        m->setPosition(300 + static_cast<float>((i * 37) % 1000), rows[i % 5]);
         m->setHero(hero);
         stage.battle->actorLayer->addChild(m, 1);
     }
@@ -92,9 +99,7 @@ void build(Stage& stage, int scale) {
     for (int i = 0; i < kShots * scale; ++i) {
         game::RangedAttack* s = game::RangedAttack::create(&stage.seg, shot);
         stage.battle->actorLayer->addChild(s, 3);
-        s->start(hero,
-                 engine::Vec2(100 + static_cast<float>((i * 13) % 1200),
-                              20 + static_cast<float>((i * 7) % 710)),
+        s->start(hero, engine::Vec2(100 + static_cast<float>((i * 13) % 1200), lanes[i % 4]),
                  game::RIGHT, engine::Vec2());
     }
     Sys::RemoteAttack* missile = Sys::_instance->getRangedAttackById(3);
@@ -103,15 +108,15 @@ void build(Stage& stage, int scale) {
         game::TrackAttack* t = game::TrackAttack::create(&stage.seg, missile);
         stage.battle->actorLayer->addChild(t, 3);
         t->setTarget(targets[static_cast<std::size_t>(i) % targets.size()]);
-        t->start(hero, engine::Vec2(200, 100 + static_cast<float>((i * 11) % 600)), engine::Vec2(),
-                 0, engine::Vec2());
+        t->start(hero, engine::Vec2(150 + static_cast<float>((i * 29) % 1100), lanes[i % 4]),
+                 engine::Vec2(), 0, engine::Vec2());
     }
     Sys::RemoteAttack* laser = Sys::_instance->getRangedAttackById(4);
     for (int i = 0; i < kLasers * scale; ++i) {
         game::LaserAttack* beam = game::LaserAttack::create(&stage.seg, laser);
         hero->addChild(beam, 3);
         hero->lasers.pushBack(beam);
-        beam->start(hero, engine::Vec2(0, static_cast<float>(i * 30 % 600) - 300), 0, 0.5f);
+        beam->start(hero, engine::Vec2(0, lanes[i % 4] - hero->getPositionY()), 0, 0.5f);
     }
     runtime->mainLoop(engine::FrameRunner::kDefaultStep);
 }
@@ -129,7 +134,11 @@ void BM_BattleFrame(benchmark::State& state) {
     Stage stage;
     build(stage, scale);
     engine::Runtime* runtime = engine::Runtime::getInstance();
+    int hits = 0;
+    runtime->getEventHub()->addCustomListener("hurt_target",
+                                              [&hits](engine::CustomEvent&) { ++hits; });
     for (auto _ : state) runtime->mainLoop(engine::FrameRunner::kDefaultStep);
+    state.counters["hits"] = static_cast<double>(hits);
     state.counters["monsters"] = static_cast<double>(stage.battle->monsters.size());
     state.counters["objects"] = static_cast<double>(stage.battle->actorLayer->getChildrenCount() +
                                                     stage.battle->hero->lasers.size());
@@ -145,6 +154,7 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(1)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)  // four seconds of battle: every object stays on the field
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -1,6 +1,8 @@
 #include "game/LaserAttack.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/app/Runtime.h"
 #include "engine/sched/Actions.h"
@@ -9,6 +11,7 @@
 #include "game/ProjectileSupport.h"
 #include "game/Scene.h"
 #include "game/Session.h"
+#include "game/TargetPick.h"
 
 namespace game {
 
@@ -43,6 +46,29 @@ void LaserAttack::start(Model* from, const engine::Vec2& offset, float angle, fl
     if (!(hero && hero->showMode)) scheduleUpdate();
 }
 
+std::vector<engine::Rect> LaserAttack::reach() const {
+    const engine::Vec2 o = shooter->getPosition() + getPosition();
+    const float hw = static_cast<float>(record->xplRange / 2);
+    const float length = engine::Runtime::getInstance()->getVisibleSize().width;
+    const float theta = getRotation() * 0.0174533f;
+    const float c = std::cos(theta), s = std::sin(theta);
+    const engine::Vec2 across(hw * s, hw * c);
+    const engine::Vec2 along(length * c, -length * s);
+    const engine::Vec2 corners[] = {o - across, o + across, o + along + across, o + along - across};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const engine::Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // The band ahead of the origin, for the test that ignores the rotation.
+    const float far = 1e7f;
+    const engine::Rect band = shooter->isHero() ? engine::Rect(o.x, o.y - hw, far, 2 * hw)
+                                                : engine::Rect(o.x - far, o.y - hw, far, 2 * hw);
+    return {engine::Rect(minX, minY, maxX - minX, maxY - minY), band};
+}
+
 bool LaserAttack::touches(Model* target) {
     const engine::Vec2 o = shooter->getPosition() + getPosition();
     const float hw = static_cast<float>(record->xplRange / 2);
@@ -75,7 +101,9 @@ void LaserAttack::update(float dt) {
     }
     engine::RefPtr<LaserAttack> keep(this);
     engine::RetainList<Model> hits;
-    for (Model* t : shooter->getTargets()) {
+    const std::vector<Model*>& targets = shooter->getTargets();
+    for (int i : candidatesByModelRect(targets, reach())) {
+        Model* t = targets[static_cast<std::size_t>(i)];
         if (hitList.contains(t) || t->hp <= 0) continue;
         if (touches(t)) hits.pushBack(t);
     }

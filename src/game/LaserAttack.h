@@ -4,6 +4,7 @@
 // target at most once per interval.
 
 #include <memory>
+#include <vector>
 
 #include "data/Sys.h"
 #include "engine/base/Math.h"
@@ -24,6 +25,8 @@ class LaserAttack : public engine::Node {
     void doAttack(Model* target);
     // Whether the beam's rectangle, as it stands, meets the target's model rectangle.
     bool touches(Model* target);
+    // Areas outside which no model rectangle can touch the beam.
+    std::vector<engine::Rect> reach() const;
 
     Sys::RemoteAttack* record = nullptr;
     Sys::ActionSeg* seg = nullptr;

@@ -26,6 +26,12 @@
 namespace game {
 
 bool Model::isPlaySound = true;
+uint64_t Model::placementStamp = 0;
+
+void Model::setPosition(const engine::Vec2& p) {
+    ++placementStamp;
+    Node::setPosition(p);
+}
 
 Model::Model() {
     attackRunner = engine::Node::create();

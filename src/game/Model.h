@@ -4,6 +4,7 @@
 // buff slots and skill cool-downs. Timing runs on engine actions on the model and on its two
 // timer children, so stopping their actions cancels it.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -115,6 +116,12 @@ class Model : public engine::Node {
     void removeBuff(int type);
     ModelBuff* getBuff(int type) const { return buffs[type]; }
     void showHurtEffect(const std::string& name, const engine::Vec2& offset);
+
+    // Moves with every placement of any model, so that cached target geometry knows when it
+    // is out of date.
+    static uint64_t placementStamp;
+    void setPosition(const engine::Vec2& p) override;
+    using engine::Node::setPosition;
 
     static bool isPlaySound;
     static void setIsPlaySound(bool on) { isPlaySound = on; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/Model.h"
+
 namespace game {
 
 Scene* Scene::_instance = nullptr;
@@ -38,6 +40,7 @@ void Scene::monsterLeft(Monster* monster) {
 }
 
 void Scene::removeTarget(Model* model) {
+    ++Model::placementStamp;
     monsters.erase(std::remove(monsters.begin(), monsters.end(), model), monsters.end());
     heroes.erase(std::remove(heroes.begin(), heroes.end(), model), heroes.end());
 }

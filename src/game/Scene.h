@@ -5,6 +5,7 @@
 
 #include "data/Sys.h"
 #include "engine/scene/Scene.h"
+#include "game/TargetIndex.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ class Scene : public engine::Layer {
     // actors add and remove themselves; the lists hold no references.
     std::vector<Model*> monsters;
     std::vector<Model*> heroes;
+    // Broad phase of the projectiles over the two lists.
+    TargetIndex monstersIndex;
+    TargetIndex heroesIndex;
     // 0 fighting; 1 or more once the battle ends or waits for a revive.
     int finishState = 0;
     bool skillInProgress = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Target selection of the projectiles: which of a shooter's targets a box or square meets.
-// One place, so that a broad phase can replace the pass over every target without changing
-// which target is picked.
+// The battle's own lists go through its broad phase (TargetIndex); any other list, and the
+// plain pass the broad phase must agree with, go through every target.
 
 #include <unordered_set>
 #include <vector>
@@ -20,9 +20,18 @@ engine::Rect hitBodyBox(Model& target);
 // x the earlier in list order. Null when none overlaps.
 Model* firstTargetInFlight(const std::vector<Model*>& targets, const engine::Rect& box,
                            int direction, const std::unordered_set<Model*>& skip);
+Model* firstTargetInFlightPlain(const std::vector<Model*>& targets, const engine::Rect& box,
+                                int direction, const std::unordered_set<Model*>& skip);
 
 // The targets not in `skip` with |x − c.x| ≤ range and |y − c.y| ≤ range, in list order.
 std::vector<Model*> targetsInSquare(const std::vector<Model*>& targets, const engine::Vec2& c,
                                     float range, const std::unordered_set<Model*>* skip);
+std::vector<Model*> targetsInSquarePlain(const std::vector<Model*>& targets, const engine::Vec2& c,
+                                         float range, const std::unordered_set<Model*>* skip);
+
+// Indices (in list order) of the targets whose model rectangle may overlap one of `areas`; every
+// index for a list without a broad phase.
+std::vector<int> candidatesByModelRect(const std::vector<Model*>& targets,
+                                       const std::vector<engine::Rect>& areas);
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
+#include <string>
 
 #include "game/BattleFixture.h"
 #include "game/LaserAttack.h"
@@ -364,6 +366,84 @@ TEST(LineTest, CrossRect) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.line.crossRect(r), c.cross);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class BroadPhaseTest : public BattleTest {};
+
+// The battle's lists go through the grids; the answers must be those of the pass over every
+// target, ties included, on random scenes.
+TEST_F(BroadPhaseTest, PicksWhatThePassOverEveryTargetPicks) {
+    for (int id = 31; id <= 34; ++id) {
+        tables_["sys_monsters.xml"].push_back(BattleTest::monster(id, 1000));
+        tables_["sys_models.xml"].push_back(BattleTest::model(id, 10 * (id - 29), 7 * (id - 29)));
+        writeBody("model_monster_" + std::to_string(id));
+    }
+    addRow("sys_rangedattacks.xml", {{"id", 1}, {"model", "shot"}, {"xplRange", 40}});
+    startBattle();
+    game::Hero* hero = addHero(100, 100);
+    std::mt19937 rng(99);
+    auto uniform = [&rng](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    Sys::ActionSeg seg;
+    game::LaserAttack* beam =
+        game::LaserAttack::create(&seg, Sys::getInstance()->getRangedAttackById(1));
+    hero->addChild(beam);
+    hero->lasers.pushBack(beam);
+    beam->start(hero, engine::Vec2(), 0, 1);
+    int picked = 0, squares = 0, beamHits = 0;
+    for (int scene = 0; scene < 20; ++scene) {
+        for (game::Model* m : std::vector<game::Model*>(battle_->monsters)) m->removeFromParent();
+        battle_->monsters.clear();
+        const int n = 20 + scene * 5;
+        for (int i = 0; i < n; ++i) {
+            // Positions on a coarse lattice, so that ties in x and shared edges come up.
+            const float x = std::floor(uniform(0, 60)) * 20;
+            const float y = std::floor(uniform(0, 35)) * 20;
+            addMonster(x, y, 31 + i % 4);
+        }
+        step(1);
+        for (int q = 0; q < 200; ++q) {
+            const engine::Rect box(uniform(-50, 1250), uniform(-50, 700), uniform(0, 120),
+                                   uniform(0, 60));
+            std::unordered_set<game::Model*> skip;
+            for (game::Model* m : battle_->monsters)
+                if (uniform(0, 1) < 0.2f) skip.insert(m);
+            for (int direction : {1, -1}) {
+                game::Model* fast =
+                    game::firstTargetInFlight(battle_->monsters, box, direction, skip);
+                EXPECT_EQ(fast,
+                          game::firstTargetInFlightPlain(battle_->monsters, box, direction, skip));
+                picked += fast ? 1 : 0;
+            }
+            const Vec2 c(uniform(0, 1200), uniform(0, 700));
+            const float range = std::floor(uniform(0, 80));
+            const auto inSquare = game::targetsInSquare(battle_->monsters, c, range, &skip);
+            EXPECT_EQ(inSquare, game::targetsInSquarePlain(battle_->monsters, c, range, &skip));
+            squares += static_cast<int>(inSquare.size());
+        }
+        for (int q = 0; q < 20; ++q) {
+            hero->setPosition(uniform(0, 1200), uniform(0, 700));
+            beam->setRotation(uniform(-60, 60));
+            std::vector<game::Model*> all, found;
+            for (game::Model* m : battle_->monsters)
+                if (beam->touches(m)) all.push_back(m);
+            for (int i : game::candidatesByModelRect(battle_->monsters, beam->reach())) {
+                game::Model* m = battle_->monsters[static_cast<std::size_t>(i)];
+                if (beam->touches(m)) found.push_back(m);
+            }
+            EXPECT_EQ(found, all);
+            beamHits += static_cast<int>(all.size());
+        }
+    }
+    // The scenes are busy enough for the comparison to mean something.
+    EXPECT_GT(picked, 1000);
+    EXPECT_GT(squares, 1000);
+    EXPECT_GT(beamHits, 100);
 }
 
 }  // namespace
