@@ -68,6 +68,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!flag(o.headless)) return error("--headless takes no value");
         } else if (name == "--engine-demo") {
             if (!flag(o.engineDemo)) return error("--engine-demo takes no value");
+        } else if (name == "--actor-demo") {
+            if (!flag(o.actorDemo)) return error("--actor-demo takes no value");
         } else if (name == "--frames") {
             if (!value(v)) return error("--frames needs a number of frames");
             if (!parsePositive(v, o.frames)) {
@@ -116,8 +118,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
-           "       [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]\n"
-           "       [--log FILE] [--debug-cfg] [--account-server URL]\n"
+           "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
+           "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
            "  --headless            no window; draws only the frames it captures\n"
            "  --frames N            run N frames, then exit\n"
            "  --screenshot-dir DIR  write shot-NNNNNN.png (frame number) into DIR\n"
@@ -125,6 +127,7 @@ std::string usage(const std::string& program) {
            "  --writable DIR        folder for the save file and settings\n"
            "  --content DIR         content folder (images, layouts, data)\n"
            "  --engine-demo         show the engine's demo scene instead of the game\n"
+           "  --actor-demo          show the heroes, artifacts and monsters with their shots\n"
            "  --seed N              seed of the game's random numbers (default: from the clock)\n"
            "  --autoplay            tap and drag by itself wherever the game waits for the player\n"
            "  --log FILE            also write the log to FILE\n"

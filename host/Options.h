@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's command line.
 //   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
-//             [--writable DIR] [--content DIR] [--engine-demo] [--seed N] [--autoplay]
+//             [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]
+//             [--autoplay]
 //             [--log FILE] [--debug-cfg] [--account-server URL] [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
@@ -19,6 +20,7 @@ struct Options {
     std::string writableDir;  // empty: the default folder
     std::string contentDir;   // empty: the built-in default
     bool engineDemo = false;
+    bool actorDemo = false;  // the battle actors in show mode, before the battle exists
     // The shared generator's seed; without one it comes from the clock.
     std::optional<uint32_t> seed;
     bool autoplay = false;      // play the game's waits by itself

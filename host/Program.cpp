@@ -28,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "host/ActorDemo.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
 #include "player/UserData.h"
@@ -227,6 +228,8 @@ int run(const Options& options) {
     std::unique_ptr<engine::Application> game;
     if (options.engineDemo) {
         runtime->runWithScene(createEngineDemoScene());
+    } else if (options.actorDemo) {
+        runtime->runWithScene(createActorDemoScene());
     } else {
         game = createGameApplication();
         if (game && !game->applicationDidFinishLaunching()) {

@@ -170,6 +170,31 @@ TEST_F(HostProgram, EngineDemoDrawsSomething) {
     EXPECT_GT(different, 1000) << "the demo frame is one flat colour";
 }
 
+TEST_F(HostProgram, ActorDemoShowsHeroesArtifactsAndShots) {
+    fs::path shots = dir_ / "actors";
+    RunResult r = runBlazewing({"--headless", "--actor-demo", "--frames", "600", "--screenshot-dir", shots.string(),
+                                "--screenshot-every", "300", "--writable", writable_});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectShots(shots, {"shot-000300.png", "shot-000600.png"});
+    for (const char* name : {"shot-000300.png", "shot-000600.png"}) {
+        SCOPED_TRACE(name);
+        bwtest::FrameImage image = bwtest::FrameImage::load((shots / name).string());
+        ASSERT_EQ(image.width, 1334);
+        ASSERT_EQ(image.height, 750);
+        const engine::Color4B sky = image.pixel(0, 0);
+        auto drawnIn = [&image, &sky](int x0, int x1) {
+            int n = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (!(image.pixel(x, y) == sky)) ++n;
+            return n;
+        };
+        EXPECT_GT(drawnIn(220, 390), 5000) << "no heroes at their posts";
+        EXPECT_GT(drawnIn(120, 215), 1000) << "no artifacts behind them";
+        EXPECT_GT(drawnIn(480, 740), 300) << "no shots between heroes and monsters";
+    }
+}
+
 TEST_F(HostProgram, WindowRunUnderTheDummyDriverCapturesTheWindow) {
     fs::path shots = dir_ / "window";
     RunResult r = runBlazewing({"--frames", "10", "--screenshot-every", "5", "--screenshot-dir", shots.string(),

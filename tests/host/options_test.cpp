@@ -24,12 +24,13 @@ TEST(HostOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(p.options.writableDir.empty());
     EXPECT_TRUE(p.options.contentDir.empty());
     EXPECT_FALSE(p.options.engineDemo);
+    EXPECT_FALSE(p.options.actorDemo);
 }
 
 TEST(HostOptions, ReadsEveryOptionInBothSpellings) {
     ParsedOptions p = parse({"--headless", "--frames", "120", "--screenshot-dir", "/tmp/shots",
                              "--screenshot-every=30", "--writable=/tmp/w", "--content", "c d",
-                             "--engine-demo"});
+                             "--engine-demo", "--actor-demo"});
     ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 120);
@@ -38,6 +39,7 @@ TEST(HostOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(p.options.writableDir, "/tmp/w");
     EXPECT_EQ(p.options.contentDir, "c d");
     EXPECT_TRUE(p.options.engineDemo);
+    EXPECT_TRUE(p.options.actorDemo);
 
     ParsedOptions big = parse({"--frames=3000000000"});
     ASSERT_EQ(big.status, ParsedOptions::Status::Run);
