@@ -197,6 +197,9 @@ TEST_F(ArtifactTest, AttackWornByTheActiveHero) {
     worn->initSysData();
     EXPECT_EQ(worn->atk, 140);
     EXPECT_EQ(game::Artifact::create(99, 1), nullptr);
+
+    worn->start();
+    EXPECT_EQ(worn->showActions, (std::vector<int>{950, 950, 950, 950, 950, 0}));
 }
 
 TEST_F(ArtifactTest, FollowsTheHeroByAnEighthAFrame) {

@@ -155,6 +155,32 @@ TEST_F(CombatModelTest, SkillAttackIsAtLeastThirtyPercentOfTheToughestTarget) {
     EXPECT_EQ(hero->getAtk(), 100);
 }
 
+TEST_F(CombatModelTest, SkillAttackGrowsWithTheSkillLevelOfTheActiveHero) {
+    addRow("sys_skills.xml", {{"id", 11},
+                              {"heroId", battletest::kHero},
+                              {"atkRateBase", 1.5},
+                              {"atkRateStep", 0.5},
+                              {"atkExtBase", 10},
+                              {"atkExtStep", 5}});
+    addRow("sys_skills.xml", {{"id", 61},
+                              {"monsterId", kMonster},
+                              {"atkRateBase", 1.5},
+                              {"atkRateStep", 0.5},
+                              {"atkExtBase", 10},
+                              {"atkExtStep", 5}});
+    startBattle();
+    UserData::HeroData* record = UserData::getInstance()->addHero(battletest::kHero, 1, 0, 0, 0);
+    UserData::getInstance()->setHero(battletest::kHero);
+    game::Hero* hero = addHero(100, 100);
+    hero->curSkill = Sys::getInstance()->getSkillById(11);
+    EXPECT_EQ(hero->getAtk(), 160);  // level 1: 100 × 1.5 + 10
+    record->skills[11] = 3;
+    EXPECT_EQ(hero->getAtk(), 270);  // 100 × 2.5 + 10 + 2 × 5
+    // A skill of no hero of the profile works at level 0.
+    hero->curSkill = Sys::getInstance()->getSkillById(61);
+    EXPECT_EQ(hero->getAtk(), 105);  // 100 × 1.0 + 10 − 5
+}
+
 // ---- segments ----------------------------------------------------------------------------
 
 TEST_F(CombatModelTest, RepeatsOfASegment) {
