@@ -267,6 +267,7 @@ TEST_F(ProjectileTest, BeamHitsOncePerInterval) {
     game::LaserAttack* beam = game::LaserAttack::create(&seg_, shot(1));
     shooter->addChild(beam, 3);
     shooter->lasers.pushBack(beam);
+    engine::RefPtr<game::LaserAttack> keep(beam);
     beam->start(shooter, Vec2(), 0, 0.5f);  // pointing right along y = 300
     step(3);
     EXPECT_EQ(hits_[inside], 1);
