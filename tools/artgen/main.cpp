@@ -107,7 +107,9 @@ const Color kWhiteTop = Color::rgb(255, 255, 255), kWhiteBottom = Color::rgb(190
 
 void ships(Output& out) {
     for (int h = 1; h <= 5; ++h) out.put("res/model_hero_" + std::to_string(h) + ".png", heroShip(h));
-    for (int m = 11; m <= 22; ++m) out.put("res/model_monster_" + std::to_string(m) + ".png", monsterShip(m));
+    // Bodies face +x like every actor's; a monster turns to face the hero by mirroring its body.
+    for (int m = 11; m <= 22; ++m)
+        out.put("res/model_monster_" + std::to_string(m) + ".png", monsterShip(m).mirroredX());
     for (int a = 51; a <= 55; ++a)
         out.put("res/model_shenqi/model_shenqi_" + std::to_string(a) + ".png", artifactDrone(a));
     out.put("res/model_monster_boss_jy.png", halo(false));
