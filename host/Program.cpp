@@ -206,6 +206,9 @@ int run(const Options& options) {
     if (!std::filesystem::is_directory(content, ec)) {
         engine::log("blazewing: content folder %s not found", content.c_str());
     }
+    // Paths found below a relative root would be taken as relative names again when read.
+    if (std::filesystem::path absolute = std::filesystem::absolute(content, ec); !ec)
+        content = absolute.string();
     files.setResourceRoot(withSlash(content));
     // Fixed once, against the working folder at start: the save file, the settings and the
     // downloaded tables are then read and written at the same exact paths.

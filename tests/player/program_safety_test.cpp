@@ -93,6 +93,16 @@ TEST_F(ProgramSafetyTest, RelativeWritableFolderKeepsTheProfile) {
     EXPECT_FALSE(fileExists(path("elsewhere/user.xml")));
 }
 
+TEST_F(ProgramSafetyTest, RelativeContentFolderIsFound) {
+    const fs::path content = fs::relative(BW_CONTENT_DIR, path("elsewhere"));
+    ASSERT_FALSE(content.is_absolute());
+    ASSERT_EQ(run(path("elsewhere"), "--frames 120 --writable ../W --content " + quoted(content.string())), 0);
+    // The layouts and images of the loading screen are read.
+    EXPECT_EQ(logLines("cannot read"), 0);
+    EXPECT_EQ(logLines("cannot be read"), 0);
+    EXPECT_EQ(readSave(path("W/user.xml"))["version"].asInt(), 1);
+}
+
 TEST_F(ProgramSafetyTest, DebugSettingsInARelativeWritableFolderApply) {
     fs::create_directories(path("W"));
     writeFile(path("W/debug_cfg.json"), R"({"skipNewbieGuide": true})");
