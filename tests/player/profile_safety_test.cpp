@@ -227,6 +227,31 @@ TEST_F(ProfileSafetyTest, ChoosingAHeroOnABadTableReplacesTheKeptSelection) {
     EXPECT_EQ(saved["heros"].asList().size(), 2u);
 }
 
+TEST_F(ProfileSafetyTest, AnArtifactTakenFromAKeptHeroIsWornByOneHeroOnly) {
+    {
+        UserData* p = profile();
+        p->addHero(2, 1, 0, 0, 0);
+        p->addHero(3, 1, 0, 0, 0);
+        p->addArtifactById(7);
+        p->setArtifact(7, 3);
+        UserData::destroyInstance();
+    }
+    Tables damaged = defaultTables();
+    damaged["sys_heros.xml"] = {hero(2, 200, 20, 30, 3, 8, 1, 20)};
+    useTables(damaged);
+    UserData* p = profile();
+    EXPECT_EQ(p->getEnabledArtifactHeroId(7), 3);
+    p->setArtifact(7, 2);
+    EXPECT_EQ(p->getEnabledArtifactHeroId(7), 2);
+    UserData::destroyInstance();
+
+    useTables(defaultTables());
+    UserData* back = profile();
+    EXPECT_EQ(back->getHeroById(2)->artifactId, 7);
+    EXPECT_EQ(back->getHeroById(3)->artifactId, 0);
+    EXPECT_EQ(back->getEnabledArtifacts(), (std::map<int, int>{{7, 2}}));
+}
+
 // ---- texts --------------------------------------------------------------------------------
 
 // Raw bytes as they may stand in a damaged or hand-edited file, and what the profile keeps.
