@@ -322,6 +322,10 @@ void UserData::readFrom(const ValueMap& map) {
             if (!skills.isMap()) continue;
             for (const auto& [key, level] : skills.asMap()) hero->skills[keyToInt(key)] = level.asInt();
         }
+        if (!keptHeroes_.empty()) {
+            engine::log("UserData: %d owned heroes are not in the hero table; their records are kept",
+                        int(keptHeroes_.size()));
+        }
         const int selected = root.get("hero").asInt();
         setHero(selected);
         if (!getHeroById(selected)) {

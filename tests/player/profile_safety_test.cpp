@@ -166,6 +166,8 @@ TEST_F(ProfileSafetyTest, ABadHeroTableNeverDropsOwnedHeroes) {
         EXPECT_EQ(p->getHeroById(3), nullptr);
         EXPECT_EQ(p->getCurHero()->id, 0);  // no screen meets a hero without its record
         EXPECT_EQ(p->getGold(), 12345);
+        EXPECT_EQ(countLog("owned heroes are not in the hero table"), 1);
+        logLines_.clear();
         p->addGold(5);
         ASSERT_TRUE(p->saveData());
         p->addGold(-5);
