@@ -175,8 +175,10 @@ uint32_t seedFromClock() {
 
 }  // namespace
 
+// A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
 std::string defaultWritableDir() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return withSlash(data) + "blazewing/";
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return withSlash(data) + "blazewing/";
     if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/blazewing/";
     return "blazewing-data/";
 }
@@ -205,8 +207,16 @@ int run(const Options& options) {
     if (!std::filesystem::is_directory(content, ec)) {
         engine::log("blazewing: content folder %s not found", content.c_str());
     }
+    // Paths found below a relative root would be taken as relative names again when read.
+    if (std::filesystem::path absolute = std::filesystem::absolute(content, ec); !ec)
+        content = absolute.string();
     files.setResourceRoot(withSlash(content));
-    files.setWritablePath(withSlash(options.writableDir.empty() ? defaultWritableDir() : options.writableDir));
+    // Fixed once, against the working folder at start: the save file, the settings and the
+    // downloaded tables are then read and written at the same exact paths.
+    std::string writable = options.writableDir.empty() ? defaultWritableDir() : options.writableDir;
+    if (std::filesystem::path absolute = std::filesystem::absolute(writable, ec); !ec)
+        writable = absolute.string();
+    files.setWritablePath(withSlash(writable));
 
     Screenshots shots(options.screenshotDir, options.screenshotEvery);
     if (shots.enabled()) {

@@ -4,11 +4,13 @@
 # Runs as root or through sudo; a machine that has everything is left untouched.
 set -eu
 
+# libxml2-utils (xmllint) and python3 (plistlib): tests check save files with standard readers.
 PACKAGES="build-essential cmake pkg-config git \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 rapidjson-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libplist-dev \
-openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth"
+openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth \
+libxml2-utils python3"
 
 missing=""
 for p in $PACKAGES; do

@@ -132,7 +132,12 @@ std::string Files::fullPathFor(const std::string& name) const {
 }
 
 void Files::setWritablePath(const std::string& path) {
-    std::string folder = path.empty() ? std::string("./") : path;
+    // Relative names would otherwise be resolved through the root and search paths on reading
+    // while writes land below the working folder.
+    const std::string given = path.empty() ? std::string("./") : path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    std::string folder = ec ? given : absolute.lexically_normal().string();
     if (folder.back() != '/') folder += '/';
     if (!createDirectories(folder)) log("Files: cannot create writable folder %s", folder.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
@@ -157,6 +162,13 @@ std::string Files::readText(const std::string& name) const {
     std::string out;
     readText(name, out);
     return out;
+}
+
+bool Files::existsAt(const std::string& path) const { return !path.empty() && isRegularFile(path); }
+
+bool Files::readTextAt(const std::string& path, std::string& out) const {
+    out.clear();
+    return !path.empty() && readWhole(path, out);
 }
 
 bool Files::writeDurably(const std::string& path, const std::string& data) {

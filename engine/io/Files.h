@@ -28,7 +28,8 @@ public:
     // returned as they are when they exist.
     std::string fullPathFor(const std::string& name) const;
 
-    // The writable folder, created if missing; the path ends with "/".
+    // The writable folder, created if missing; the path is absolute and ends with "/" (a
+    // relative one is taken from the working folder of the moment it is set).
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath() const { return writable_; }
 
@@ -37,6 +38,10 @@ public:
     bool readText(const std::string& name, std::string& out) const;
     bool readBytes(const std::string& name, std::vector<uint8_t>& out) const;
     std::string readText(const std::string& name) const;
+    // The file at exactly this path (absolute, or relative to the working folder), never
+    // looked up below the root or the search paths: for files the program writes itself.
+    bool existsAt(const std::string& path) const;
+    bool readTextAt(const std::string& path, std::string& out) const;
 
     // Writes `data` to `path` (absolute or relative to the working directory) durably:
     // a temporary file beside it, flush, fsync, rename over the target, fsync of the folder.

@@ -24,8 +24,9 @@ void KeyValueStore::load() {
     loaded_ = true;
     values_.clear();
     const std::string path = storePath();
-    if (!Files::instance().exists(path)) return;  // first run: nothing stored yet
-    for (const auto& [key, value] : plist::readMap(path)) values_[key] = value.asInt();
+    if (!Files::instance().existsAt(path)) return;  // first run: nothing stored yet
+    for (const auto& [key, value] : plist::readMap(path, plist::Lookup::ExactPath))
+        values_[key] = value.asInt();
 }
 
 int KeyValueStore::getInteger(const std::string& key, int fallback) {

@@ -629,9 +629,10 @@ bool parseBuffer(const char* data, size_t size, Value& out, std::string* error) 
     return true;
 }
 
-bool readFile(const std::string& name, Value& out) {
+bool readFile(const std::string& name, Value& out, bool exactPath) {
     std::string text;
-    if (!Files::instance().readText(name, text)) {
+    Files& files = Files::instance();
+    if (!(exactPath ? files.readTextAt(name, text) : files.readText(name, text))) {
         log("plist: cannot read %s", name.c_str());
         return false;
     }
@@ -729,9 +730,9 @@ bool parse(const std::string& text, Value& out, std::string* error) {
     return parseBuffer(text.data(), text.size(), out, error);
 }
 
-ValueMap readMap(const std::string& name) {
+ValueMap readMap(const std::string& name, Lookup lookup) {
     Value root;
-    if (!readFile(name, root)) return ValueMap();
+    if (!readFile(name, root, lookup == Lookup::ExactPath)) return ValueMap();
     if (!root.isMap()) {
         log("plist: %s does not hold a dictionary", name.c_str());
         return ValueMap();
@@ -739,9 +740,9 @@ ValueMap readMap(const std::string& name) {
     return std::move(root.asMap());
 }
 
-ValueList readList(const std::string& name) {
+ValueList readList(const std::string& name, Lookup lookup) {
     Value root;
-    if (!readFile(name, root)) return ValueList();
+    if (!readFile(name, root, lookup == Lookup::ExactPath)) return ValueList();
     if (!root.isList()) {
         log("plist: %s does not hold an array", name.c_str());
         return ValueList();

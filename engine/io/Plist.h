@@ -12,11 +12,13 @@ namespace plist {
 
 // Parses text. On failure returns false and leaves `out` null.
 bool parse(const std::string& text, Value& out, std::string* error = nullptr);
-// Root dictionary of a file (found through the search paths); empty when missing,
-// malformed or not a dictionary.
-ValueMap readMap(const std::string& name);
+// How a file name is found: through the root and the search paths, or at exactly that path
+// (files of the writable folder).
+enum class Lookup { SearchPaths, ExactPath };
+// Root dictionary of a file; empty when missing, malformed or not a dictionary.
+ValueMap readMap(const std::string& name, Lookup lookup = Lookup::SearchPaths);
 // Root array of a file; empty when missing, malformed or not an array.
-ValueList readList(const std::string& name);
+ValueList readList(const std::string& name, Lookup lookup = Lookup::SearchPaths);
 // Serialises a value (map, list or scalar root) as an XML property list.
 std::string serialize(const Value& root);
 // Writes a dictionary durably (see Files::writeDurably). Reports success.

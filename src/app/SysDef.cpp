@@ -26,9 +26,9 @@ void resetToDefaults() {
 void loadDebugData() {
     engine::Files& files = engine::Files::instance();
     const std::string path = files.getWritablePath() + "debug_cfg.json";
-    if (!files.exists(path)) return;
+    if (!files.existsAt(path)) return;
     std::string text;
-    if (!files.readText(path, text)) return;
+    if (!files.readTextAt(path, text)) return;
     JsonValue root = JsonParser::parse(text);
     if (root.getType() != JsonValue::OBJECT) return;
 

@@ -5,10 +5,16 @@
 #include "common/Json.h"
 #include "common/TextSplit.h"
 #include "data/SysUpdate.h"
+#include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 
 engine::ValueList loadSysFile(const std::string& fileName) {
-    return engine::plist::readList(SysUpdate::checkUpdate(fileName));
+    const std::string path = SysUpdate::checkUpdate(fileName);
+    // A downloaded copy sits in the writable folder and is read there, not looked up.
+    const std::string& writable = engine::Files::instance().getWritablePath();
+    const bool downloaded = !writable.empty() && path.rfind(writable, 0) == 0;
+    return engine::plist::readList(path, downloaded ? engine::plist::Lookup::ExactPath
+                                                    : engine::plist::Lookup::SearchPaths);
 }
 
 namespace sysdata {

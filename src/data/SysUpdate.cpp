@@ -73,7 +73,7 @@ bool install(const std::string& name, const std::string& body) {
     std::string written;
     engine::Value root;
     std::string error;
-    if (!files.readText(temp, written) || !engine::plist::parse(written, root, &error) ||
+    if (!files.readTextAt(temp, written) || !engine::plist::parse(written, root, &error) ||
         !isRecordArray(root)) {
         engine::log("SysUpdate: %s is not a data table (%s), kept the current copy", name.c_str(),
                     error.empty() ? "not an array of records" : error.c_str());

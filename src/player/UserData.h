@@ -227,6 +227,8 @@ private:
 
     void readFrom(const engine::ValueMap& root);
     void normaliseFixedLists();
+    // The "hero" of the file: the selected hero, else the kept record selected when read.
+    int savedHeroId() const;
 
     std::string savePath;
     int version = 1;
@@ -272,6 +274,10 @@ private:
 
     // Stands in for curHero until a hero is selected; never part of `heros`.
     std::unique_ptr<HeroData> emptyHero_;
+    // Owned-hero records of the file whose ids the tables do not know, as read (texts made
+    // XML-safe); written after the known ones. keptHeroId_: "hero" when it names one of them.
+    engine::ValueList keptHeroes_;
+    int keptHeroId_ = 0;
     int saveCount_ = 0;
     bool registering_ = false;
 };

@@ -121,7 +121,17 @@ void UserData::setArtifact(int artifactId, int heroId) {
 
 void UserData::removeArtifact(int heroId) {
     HeroData* record = heroId == 0 ? curHero : getHeroById(heroId);
-    if (!record) return;
+    if (!record) {
+        // A hero kept without its table row may still wear the artifact another hero takes.
+        for (engine::Value& kept : keptHeroes_) {
+            if (kept.get("id").asInt() != heroId || !kept.isMap()) continue;
+            const int worn = kept.get("artifactId").asInt();
+            auto it = enabledArtifacts.find(worn);
+            if (worn != 0 && it != enabledArtifacts.end() && it->second == heroId) enabledArtifacts.erase(it);
+            kept.asMap()["artifactId"] = 0;
+        }
+        return;
+    }
     if (record->artifactId != 0) enabledArtifacts.erase(record->artifactId);
     record->artifactId = 0;
     raiseInt("ARTIFACT", 0);

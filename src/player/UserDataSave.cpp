@@ -8,6 +8,7 @@
 #include "common/MD5.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/XmlText.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "player/UserData.h"
@@ -29,6 +30,30 @@ constexpr int kBadgeHeroes = 5;
 constexpr int kBadgeGroups = 5;
 
 int keyToInt(const std::string& key) { return Value(key).asInt(); }
+
+// Balances and counts are never negative; a value past the 32-bit range already reads as its end.
+int count(const Value& value) { return std::max(value.asInt(), 0); }
+
+void readCountMap(const Value& value, std::map<int, int>& out) {
+    if (!value.isMap()) return;
+    for (const auto& [key, entry] : value.asMap()) out[keyToInt(key)] = count(entry);
+}
+
+// Every text a kept record holds, keys included, as XML accepts it.
+Value xmlSafe(const Value& value) {
+    if (value.isString()) return Value(engine::toXmlText(value.asString()));
+    if (value.isList()) {
+        ValueList out;
+        for (const Value& item : value.asList()) out.push_back(xmlSafe(item));
+        return Value(std::move(out));
+    }
+    if (value.isMap()) {
+        ValueMap out;
+        for (const auto& [key, item] : value.asMap()) out[engine::toXmlText(key)] = xmlSafe(item);
+        return Value(std::move(out));
+    }
+    return value;
+}
 
 ValueMap intMap(const std::map<int, int>& map) {
     ValueMap out;
@@ -60,15 +85,32 @@ void appendIntList(const Value& value, std::vector<int>& out) {
 
 void fitList(std::vector<int>& list, std::size_t size, int fill) { list.resize(size, fill); }
 
-// A file is usable when it parses into a dictionary.
-bool readUsable(const std::string& path, ValueMap& out) {
+// What a copy of the profile turned out to hold.
+enum class Copy { Missing, Unreadable, NoProfile, Profile };
+
+const char* describe(Copy copy) {
+    switch (copy) {
+        case Copy::Missing: return "missing";
+        case Copy::Unreadable: return "unreadable";
+        case Copy::NoProfile: return "no profile";
+        case Copy::Profile: return "a profile";
+    }
+    return "";
+}
+
+// A copy is a profile when it parses into a dictionary whose "version" is at least 1. Read at
+// its exact path: files of the writable folder are never looked up elsewhere.
+Copy readCopy(const std::string& path, ValueMap& out) {
     engine::Files& files = engine::Files::instance();
+    if (!files.existsAt(path)) return Copy::Missing;
     std::string text;
-    if (!files.readText(path, text)) return false;
     Value root;
-    if (!engine::plist::parse(text, root) || !root.isMap()) return false;
-    out = root.asMap();
-    return true;
+    if (!files.readTextAt(path, text) || !engine::plist::parse(text, root) || !root.isMap()) {
+        return Copy::Unreadable;
+    }
+    const bool profile = root.get("version").asInt() >= 1;
+    out = std::move(root.asMap());
+    return profile ? Copy::Profile : Copy::NoProfile;
 }
 
 std::string folderOf(const std::string& path) {
@@ -95,7 +137,7 @@ ValueMap UserData::toValueMap() const {
     root["uid"] = uid;
     root["ukey"] = ukey;
     root["nickname"] = nickname;
-    root["hero"] = curHero ? curHero->id : 0;
+    root["hero"] = savedHeroId();
     ValueList heroList;
     for (const auto& hero : heros) {
         heroList.emplace_back(ValueMap{{"id", hero->id},
@@ -105,6 +147,7 @@ ValueMap UserData::toValueMap() const {
                                        {"secondWeapon", hero->secondWeapon},
                                        {"skills", intMap(hero->skills)}});
     }
+    for (const Value& kept : keptHeroes_) heroList.push_back(kept);
     root["heros"] = std::move(heroList);
     root["gold"] = gold;
     root["gem"] = gem;
@@ -173,7 +216,7 @@ bool UserData::saveData() {
         engine::log("UserData: save failed writing %s; the profile file is unchanged", temp.c_str());
         return false;
     }
-    const bool hadMain = files.exists(savePath);
+    const bool hadMain = files.existsAt(savePath);
     if (hadMain && !files.rename(savePath, backup)) {
         files.remove(temp);
         engine::log("UserData: save failed keeping the previous copy; the profile file is unchanged");
@@ -216,74 +259,98 @@ void UserData::loadData() {
     }
     engine::Files& files = engine::Files::instance();
     removeStalePartials(savePath);
-    const std::string candidates[] = {savePath, savePath + ".tmp", savePath + ".bak"};
+    // A ".tmp" is only left complete by the durable write and is newer than the ".bak".
+    const std::string names[] = {savePath, savePath + ".tmp", savePath + ".bak"};
+    Copy found[3] = {Copy::Missing, Copy::Missing, Copy::Missing};
     ValueMap root;
     int chosen = -1;
-    bool mainUnusable = false;
-    for (int i = 0; i < 3; ++i) {
-        if (!files.exists(candidates[i])) continue;
-        if (readUsable(candidates[i], root)) {
-            chosen = i;
-            break;
+    for (int i = 0; i < 3 && chosen < 0; ++i) {
+        found[i] = readCopy(names[i], root);
+        if (found[i] == Copy::Profile) chosen = i;
+    }
+    // A main file that is no profile must never be rotated over a good backup by the next save.
+    const bool mainSetAside = found[0] == Copy::Unreadable || found[0] == Copy::NoProfile;
+    if (mainSetAside && !files.rename(savePath, savePath + ".bad")) files.remove(savePath);
+
+    if (chosen != 0) {
+        std::string notes;
+        for (int i = 0; i < 3; ++i) {
+            if (i == chosen) break;
+            if (!notes.empty()) notes += "; ";
+            notes += std::filesystem::path(names[i]).filename().string() + " " + describe(found[i]);
+            if (i == 0 && mainSetAside) notes += ", moved to user.xml.bad";
         }
-        engine::log("UserData: %s cannot be read as a profile", candidates[i].c_str());
-        if (i == 0) mainUnusable = true;
+        const bool anyCopy = chosen > 0 || found[0] != Copy::Missing || found[1] != Copy::Missing ||
+                             found[2] != Copy::Missing;
+        if (chosen > 0) {
+            engine::log("UserData: profile restored from %s (%s)", names[chosen].c_str(),
+                        notes.c_str());
+        } else if (anyCopy) {
+            engine::log("UserData: no copy in %s is a profile (%s); a new profile starts",
+                        folderOf(savePath).c_str(), notes.c_str());
+        }
     }
-    // A broken main file must never be rotated over a good backup by the next save.
-    if (mainUnusable) {
-        if (!files.rename(savePath, savePath + ".bad")) files.remove(savePath);
-    }
-    if (chosen < 0) {
-        initData();
-        saveData();
-        return;
-    }
-    readFrom(root);
+    // With no profile anywhere, a parsable copy of version 0 still loads as one: nothing is
+    // taken from it, and the repair pass runs.
+    if (chosen >= 0) readFrom(root);
     version = 1;
     initData();
-    if (chosen > 0) {
-        engine::log("UserData: profile restored from %s", candidates[chosen].c_str());
-        saveData();
-    }
+    if (chosen != 0) saveData();
 }
 
 void UserData::readFrom(const ValueMap& map) {
     const Value root(map);
     if (root.get("version").asInt() <= 0) return;
-    uid = root.get("uid").asString();
-    ukey = root.get("ukey").asString();
-    nickname = root.get("nickname").asString();
+    uid = engine::toXmlText(root.get("uid").asString());
+    ukey = engine::toXmlText(root.get("ukey").asString());
+    nickname = engine::toXmlText(root.get("nickname").asString());
 
     const Value& heroList = root.get("heros");
     if (heroList.isList()) {
         for (const Value& entry : heroList.asList()) {
-            HeroData* hero = addHero(entry.get("id").asInt(), entry.get("level").asInt(),
-                                     entry.get("exp").asInt(), entry.get("artifactId").asInt(),
+            const int id = entry.get("id").asInt();
+            HeroData* hero = addHero(id, entry.get("level").asInt(), entry.get("exp").asInt(),
+                                     entry.get("artifactId").asInt(),
                                      entry.get("secondWeapon").asInt());
-            if (!hero) continue;
+            // A hero the loaded tables do not know (a damaged or older table) stays owned: its
+            // record is kept aside, unseen by the screens, and written back as it was.
+            if (!hero) {
+                if (entry.isMap() && id != 0) keptHeroes_.push_back(xmlSafe(entry));
+                continue;
+            }
             const Value& skills = entry.get("skills");
             if (!skills.isMap()) continue;
             for (const auto& [key, level] : skills.asMap()) hero->skills[keyToInt(key)] = level.asInt();
         }
-        setHero(root.get("hero").asInt());
+        if (!keptHeroes_.empty()) {
+            engine::log("UserData: %d owned heroes are not in the hero table; their records are kept",
+                        int(keptHeroes_.size()));
+        }
+        const int selected = root.get("hero").asInt();
+        setHero(selected);
+        if (!getHeroById(selected)) {
+            for (const Value& kept : keptHeroes_) {
+                if (kept.get("id").asInt() == selected && selected != 0) keptHeroId_ = selected;
+            }
+        }
     }
 
-    gold = root.get("gold").asInt();
-    gem = root.get("gem").asInt();
-    ep = root.get("ep").asInt();
-    lollipop = root.get("lollipop").asInt();
-    receiveLollpopCnt = root.get("receiveLollpopCnt").asInt();
+    gold = count(root.get("gold"));
+    gem = count(root.get("gem"));
+    ep = count(root.get("ep"));
+    lollipop = count(root.get("lollipop"));
+    receiveLollpopCnt = count(root.get("receiveLollpopCnt"));
     currentTime = root.get("currentTime").asInt();
-    passMapCnt = root.get("passMapCnt").asInt();
-    freeLuckyDrawCnt = root.get("freeLuckyDrawCnt").asInt();
-    luckyDrawCnt = root.get("luckyDrawCnt").asInt();
-    signInCnt = root.get("signInCnt").asInt();
+    passMapCnt = count(root.get("passMapCnt"));
+    freeLuckyDrawCnt = count(root.get("freeLuckyDrawCnt"));
+    luckyDrawCnt = count(root.get("luckyDrawCnt"));
+    signInCnt = count(root.get("signInCnt"));
     isSignIn = root.get("isSignIn").asInt();
     isGetNewSoldier = root.get("isGetNewSoldier").asInt();
-    integral = root.get("integral").asInt();
-    onlineTime = root.get("onlineTime").asInt();
+    integral = count(root.get("integral"));
+    onlineTime = count(root.get("onlineTime"));
     onlineDay = root.get("onlineDay").asInt();
-    medal = root.get("medal").asInt();
+    medal = count(root.get("medal"));
     joyGiftTime = root.get("joyGiftTime").asInt();
     luckyDrawTime = root.get("luckyDrawTime").asInt();
     firstEnterMapSelectTime = root.get("firstEnterMapSelectTime").asInt();
@@ -320,16 +387,16 @@ void UserData::readFrom(const ValueMap& map) {
 
     readIntSet(root.get("areaAwardIds"), areaAwardIds);
     readIntSet(root.get("trialHeroIds"), trialHeroIds);
-    readIntMap(root.get("expBooks"), expBooks);
-    readIntMap(root.get("energyPacks"), energyPacks);
+    readCountMap(root.get("expBooks"), expBooks);
+    readCountMap(root.get("energyPacks"), energyPacks);
     appendIntList(root.get("onlineAwardIds"), onlineAwardIds);
     appendIntList(root.get("userProps"), userProps);
     appendIntList(root.get("timeLimitPassAward"), timeLimitPassAward);
     appendIntList(root.get("wpSelectIndex"), wpSelectIndex);
-    readIntMap(root.get("skillCnts"), skillCnts);
-    newbieGuideCnt = root.get("newbieGuideCnt").asInt();
+    readCountMap(root.get("skillCnts"), skillCnts);
+    newbieGuideCnt = count(root.get("newbieGuideCnt"));
     readIntMap(root.get("enabledArtifacts"), enabledArtifacts);
-    readIntMap(root.get("artifacts"), artifacts);
+    readCountMap(root.get("artifacts"), artifacts);
     readIntSet(root.get("firstOpenGifts"), firstOpenGifts);
 }
 
@@ -369,13 +436,24 @@ std::string UserData::getHashText() const {
         text += "uid:" + uid + ";";
         text += "ukey:" + ukey + ";";
         text += "nickname:" + nickname + ";";
-        text += "hero:" + std::to_string(curHero ? curHero->id : 0) + ";";
+        text += "hero:" + std::to_string(savedHeroId()) + ";";
         text += "heros:";
         for (const auto& hero : heros) {
             text += std::to_string(hero->id) + "-" + std::to_string(hero->level) + "-" +
                     std::to_string(hero->exp) + "-" + std::to_string(hero->artifactId) + "-" +
                     std::to_string(hero->secondWeapon) + ",";
             appendPairs(text, hero->skills);
+        }
+        // Records kept for heroes the tables do not know, as the file holds them.
+        for (const Value& kept : keptHeroes_) {
+            text += std::to_string(kept.get("id").asInt()) + "-" +
+                    std::to_string(kept.get("level").asInt()) + "-" +
+                    std::to_string(kept.get("exp").asInt()) + "-" +
+                    std::to_string(kept.get("artifactId").asInt()) + "-" +
+                    std::to_string(kept.get("secondWeapon").asInt()) + ",";
+            std::map<int, int> skills;
+            readIntMap(kept.get("skills"), skills);
+            appendPairs(text, skills);
         }
         text += ";";
         text += "gold:" + std::to_string(gold) + ";";
@@ -425,4 +503,10 @@ std::string UserData::getHashText() const {
     return text;
 }
 
+int UserData::savedHeroId() const {
+    if (curHero && curHero->id != 0) return curHero->id;
+    return keptHeroId_;
+}
+
 std::string UserData::getHash() const { return MD5(getHashText()).md5(); }
+

@@ -159,6 +159,29 @@ TEST_F(FilesTest, WritableFolderIsCreatedAndEndsWithSlash) {
     EXPECT_EQ(files().getWritablePath(), folder + "/");
 }
 
+TEST_F(FilesTest, WritableFilesAreReadAtTheirExactPath) {
+    put(dir_ / "same.txt", "below the root");
+    put(dir_ / "cwd/same.txt", "in the working folder");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_ / "cwd");
+    std::string text;
+    EXPECT_TRUE(files().readText("same.txt", text));
+    EXPECT_EQ(text, "below the root");  // looked up: the root comes first
+    EXPECT_TRUE(files().readTextAt("same.txt", text));
+    EXPECT_EQ(text, "in the working folder");
+    EXPECT_TRUE(files().existsAt((dir_ / "same.txt").string()));
+    EXPECT_FALSE(files().existsAt("missing.txt"));
+    EXPECT_FALSE(files().readTextAt("missing.txt", text));
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(files().existsAt((dir_ / "cwd").string()));  // a folder is no file
+    // A relative writable folder is fixed against the working folder of that moment.
+    files().setWritablePath("w/../save");
+    EXPECT_EQ(files().getWritablePath(), (dir_ / "cwd/save").string() + "/");
+    fs::current_path(previous);
+    EXPECT_EQ(files().getWritablePath(), (dir_ / "cwd/save").string() + "/");
+    EXPECT_TRUE(fs::is_directory(dir_ / "cwd/save"));
+}
+
 TEST_F(FilesTest, WriteDurablyCreatesAndReplacesWithoutLeftovers) {
     fs::path target = dir_ / "out/user.xml";
     fs::create_directories(target.parent_path());
