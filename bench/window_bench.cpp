@@ -3,11 +3,10 @@
 // turning a story dialogue's page, with the frame that shows it.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
@@ -29,7 +28,8 @@ namespace {
 // pop-up layer on a headless view.
 engine::Layer* setUp() {
     engine::setLogToStderr(false);
-    const std::filesystem::path writable = std::filesystem::temp_directory_path() / ("bw_window_bench_" + std::to_string(::getpid()));
+    const std::filesystem::path writable =
+        std::filesystem::temp_directory_path() / ("bw_window_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(writable);
     engine::Files& files = engine::Files::instance();
     files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
@@ -120,8 +120,17 @@ void BM_DialoguePageChange(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenPopWinCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OpenPopWinCached)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DialoguePageChange)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenPopWinCold)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenPopWinCached)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DialoguePageChange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -63,7 +63,8 @@ StoryDialog::~StoryDialog() {
     if (!listener_) return;
     listener_->onTouchBegan = nullptr;
     listener_->onTouchEnded = nullptr;
-    if (engine::EventHub* hub = liveHub(); hub && !listener_->isRemoved()) hub->removeListener(listener_.get());
+    if (engine::EventHub* hub = liveHub(); hub && !listener_->isRemoved())
+        hub->removeListener(listener_.get());
 }
 
 std::string StoryDialog::portraitPath(const std::string& avatar) {

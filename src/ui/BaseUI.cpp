@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/SceneLoader.h"
 #include "common/Clock.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "app/SceneLoader.h"
 #include "ui/PublicPopWin.h"
 
 BaseUI* BaseUI::_instance = nullptr;
@@ -84,17 +84,30 @@ int BaseUI::calcFighting(int heroId, int level) {
         Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, 0);
         if (!node) continue;
         switch (node->awardType) {
-        case 6: hp += node->awardValue; break;
-        case 7: atk += node->awardValue; break;
-        case 8: dfs += node->awardValue; break;
-        case 9: cri += node->awardValue; break;
-        case 10: b10 += node->awardValue; break;
-        case 11: b11 += node->awardValue; break;
-        default: break;
+            case 6:
+                hp += node->awardValue;
+                break;
+            case 7:
+                atk += node->awardValue;
+                break;
+            case 8:
+                dfs += node->awardValue;
+                break;
+            case 9:
+                cri += node->awardValue;
+                break;
+            case 10:
+                b10 += node->awardValue;
+                break;
+            case 11:
+                b11 += node->awardValue;
+                break;
+            default:
+                break;
         }
     }
-    int force = static_cast<int>(static_cast<float>(hp) +
-                                 static_cast<float>(atk * 15) * (static_cast<float>(cri) / 100 + 1));
+    int force = static_cast<int>(static_cast<float>(hp) + static_cast<float>(atk * 15) *
+                                                              (static_cast<float>(cri) / 100 + 1));
     force += 10 * dfs + 1000 * b11 + b10;
     std::vector<Sys::Skill*> skills = sys->getSkillListByHeroId(heroId);
     for (std::size_t i = 0; i < skills.size() && i < 3; ++i) {
@@ -188,14 +201,17 @@ void BaseUI::openPopWin() {
     engine::ColorLayer* mask = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 200});
     mask->setName("mask");
     addChild(mask, -1);
-    mask->runAction(engine::Sequence::create(
-        engine::Wait::create(0.01f), engine::Call::create([this, mask] {
-            if (modalListener_) return;
-            modalListener_.reset(engine::TouchOneByOneListener::create());
-            modalListener_->setSwallowTouches(true);
-            modalListener_->onTouchBegan = [this](engine::Touch* touch) { return TouchBegan(touch); };
-            if (engine::EventHub* h = hub()) h->addListener(modalListener_.get(), mask);
-        })));
+    mask->runAction(
+        engine::Sequence::create(engine::Wait::create(0.01f), engine::Call::create([this, mask] {
+                                     if (modalListener_) return;
+                                     modalListener_.reset(engine::TouchOneByOneListener::create());
+                                     modalListener_->setSwallowTouches(true);
+                                     modalListener_->onTouchBegan = [this](engine::Touch* touch) {
+                                         return TouchBegan(touch);
+                                     };
+                                     if (engine::EventHub* h = hub())
+                                         h->addListener(modalListener_.get(), mask);
+                                 })));
 }
 
 void BaseUI::popWinAction() {
@@ -203,12 +219,14 @@ void BaseUI::popWinAction() {
     root_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     root_->setScale(0.5f);
     root_->setPosition(engine::Vec2(static_cast<float>(winX_), static_cast<float>(winY_)));
-    root_->runAction(engine::Sequence::create(
-        engine::FadeOut::create(0),
-        engine::Together::create(engine::ScaleTo::create(0.1f, 1.25f), engine::FadeIn::create(0.1f)),
-        engine::ScaleTo::create(0.05f, 1.0f), engine::Call::create([] {
-            if (engine::EventHub* h = hub()) h->dispatchCustomEvent("POPWIN_OPEN");
-        })));
+    root_->runAction(
+        engine::Sequence::create(engine::FadeOut::create(0),
+                                 engine::Together::create(engine::ScaleTo::create(0.1f, 1.25f),
+                                                          engine::FadeIn::create(0.1f)),
+                                 engine::ScaleTo::create(0.05f, 1.0f), engine::Call::create([] {
+                                     if (engine::EventHub* h = hub())
+                                         h->dispatchCustomEvent("POPWIN_OPEN");
+                                 })));
 }
 
 void BaseUI::closePopWin(bool /*unused*/) {
@@ -235,33 +253,33 @@ void BaseUI::handleButton(engine::Ref* sender, engine::ui::TouchEventType type, 
     if (!widget) return;
     using T = engine::ui::TouchEventType;
     switch (type) {
-    case T::Began:
-        SoundMgr::playSound(clickSoundFor(widget->getName()), false);
-        if (wiring == Wiring::Buy) clickButtonTime = static_cast<int>(getCurrentTime());
-        tintWithChildren(widget, kPressedTint);
-        break;
-    case T::Moved: {
-        const engine::Vec2 p = widget->convertToNodeSpace(widget->getTouchMovePosition());
-        const engine::Size& size = widget->getContentSize();
-        const bool inside = p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
-        tintWithChildren(widget, inside ? kPressedTint : engine::Color3B::white());
-        break;
-    }
-    case T::Ended:
-        tintWithChildren(widget, engine::Color3B::white());
-        if (wiring == Wiring::Buy) {
-            const int duration = static_cast<int>(getCurrentTime()) - clickButtonTime;
-            engine::log("clickButtonTime:%d", duration);
-            ClickBuyButtonResponse(widget, duration);
-            clickButtonTime = 0;
-        } else {
-            if (wiring == Wiring::LoadScene) widget->setTouchEnabled(false);
-            ClickButtonResponse(widget);
+        case T::Began:
+            SoundMgr::playSound(clickSoundFor(widget->getName()), false);
+            if (wiring == Wiring::Buy) clickButtonTime = static_cast<int>(getCurrentTime());
+            tintWithChildren(widget, kPressedTint);
+            break;
+        case T::Moved: {
+            const engine::Vec2 p = widget->convertToNodeSpace(widget->getTouchMovePosition());
+            const engine::Size& size = widget->getContentSize();
+            const bool inside = p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+            tintWithChildren(widget, inside ? kPressedTint : engine::Color3B::white());
+            break;
         }
-        break;
-    case T::Canceled:
-        tintWithChildren(widget, engine::Color3B::white());
-        break;
+        case T::Ended:
+            tintWithChildren(widget, engine::Color3B::white());
+            if (wiring == Wiring::Buy) {
+                const int duration = static_cast<int>(getCurrentTime()) - clickButtonTime;
+                engine::log("clickButtonTime:%d", duration);
+                ClickBuyButtonResponse(widget, duration);
+                clickButtonTime = 0;
+            } else {
+                if (wiring == Wiring::LoadScene) widget->setTouchEnabled(false);
+                ClickButtonResponse(widget);
+            }
+            break;
+        case T::Canceled:
+            tintWithChildren(widget, engine::Color3B::white());
+            break;
     }
 }
 
@@ -280,14 +298,16 @@ void BaseUI::onTouchBuyButton(engine::Ref* widget, engine::ui::TouchEventType ty
 bool BaseUI::wireButton(const char* name, Wiring wiring) {
     auto* widget = dynamic_cast<engine::ui::Widget*>(getNodeByName(name));
     if (!widget) return false;
-    widget->addTouchEventListener([this, wiring](engine::Ref* sender, engine::ui::TouchEventType type) {
-        handleButton(sender, type, wiring);
-    });
+    widget->addTouchEventListener(
+        [this, wiring](engine::Ref* sender, engine::ui::TouchEventType type) {
+            handleButton(sender, type, wiring);
+        });
     return true;
 }
 
 void BaseUI::ClickButtonResponse(engine::Node* button) {
-    if (button && button->getName() == "startGame_btn") SceneLoader::loadScene(MAP_SELECT, engine::Value());
+    if (button && button->getName() == "startGame_btn")
+        SceneLoader::loadScene(MAP_SELECT, engine::Value());
 }
 
 void BaseUI::ClickBuyButtonResponse(engine::Node* button, int /*pressMillis*/) {
@@ -387,7 +407,8 @@ std::string BaseUI::GBKToUTF8(const std::string& key) {
     static std::map<std::string, engine::ValueMap> tables;
     const std::string path = engine::Files::instance().fullPathFor("data/text.plist");
     auto it = tables.find(path);
-    if (it == tables.end()) it = tables.emplace(path, engine::plist::readMap("data/text.plist")).first;
+    if (it == tables.end())
+        it = tables.emplace(path, engine::plist::readMap("data/text.plist")).first;
     auto found = it->second.find(key);
     return found == it->second.end() ? std::string() : found->second.asString();
 }
@@ -426,35 +447,62 @@ void BaseUI::revertSprite(engine::Node* node) {
 
 std::string BaseUI::getAwardImgPath(int type) {
     switch (type) {
-    case 2: return "blazewingUI/Common/gem.png";
-    case 4: return "blazewingUI/Common/expStone.png";
-    case 12: return "blazewingUI/RoleView/expBook_s.png";
-    case 13: return "blazewingUI/RoleView/expBook_m.png";
-    case 14: return "blazewingUI/RoleView/expBook_b.png";
-    case 15: return "blazewingUI/BuyEp/ep_icon_1.png";
-    case 16: return "blazewingUI/BuyEp/ep_icon_2.png";
-    case 17: return "blazewingUI/BuyEp/ep_icon_3.png";
-    case 18: return "blazewingUI/PopTurntable/TelephoneBill.png";
-    case 21: return "blazewingUI/Common/xuanLinHe.png";
-    case 23: return "blazewingUI/Common/chips_2.png";
-    case 24: return "blazewingUI/Common/chips_1.png";
-    case 25: return "blazewingUI/Common/chips_3.png";
-    case 26: return "blazewingUI/Common/chips_4.png";
-    case 27: return "blazewingUI/Common/chips_5.png";
-    case 28: return "blazewingUI/PopBuyFightTools/pic_fightForceUp.png";
-    case 29: return "blazewingUI/PopBuyFightTools/pic_fullSkill.png";
-    default: return "blazewingUI/Common/gold.png";
+        case 2:
+            return "blazewingUI/Common/gem.png";
+        case 4:
+            return "blazewingUI/Common/expStone.png";
+        case 12:
+            return "blazewingUI/RoleView/expBook_s.png";
+        case 13:
+            return "blazewingUI/RoleView/expBook_m.png";
+        case 14:
+            return "blazewingUI/RoleView/expBook_b.png";
+        case 15:
+            return "blazewingUI/BuyEp/ep_icon_1.png";
+        case 16:
+            return "blazewingUI/BuyEp/ep_icon_2.png";
+        case 17:
+            return "blazewingUI/BuyEp/ep_icon_3.png";
+        case 18:
+            return "blazewingUI/PopTurntable/TelephoneBill.png";
+        case 21:
+            return "blazewingUI/Common/xuanLinHe.png";
+        case 23:
+            return "blazewingUI/Common/chips_2.png";
+        case 24:
+            return "blazewingUI/Common/chips_1.png";
+        case 25:
+            return "blazewingUI/Common/chips_3.png";
+        case 26:
+            return "blazewingUI/Common/chips_4.png";
+        case 27:
+            return "blazewingUI/Common/chips_5.png";
+        case 28:
+            return "blazewingUI/PopBuyFightTools/pic_fightForceUp.png";
+        case 29:
+            return "blazewingUI/PopBuyFightTools/pic_fullSkill.png";
+        default:
+            return "blazewingUI/Common/gold.png";
     }
 }
 
 void BaseUI::unlockHero(int heroId) {
     UserData* user = UserData::getInstance();
     switch (heroId) {
-    case 2: user->addHero(2, 1, 0, 0, 0); return;
-    case 3: PublicPopWin::showGift(2, {}, {}); return;
-    case 4: PublicPopWin::showGift(1, {}, {}); return;
-    case 5: PublicPopWin::showGift(3, {}, {}); return;
-    default: break;
+        case 2:
+            user->addHero(2, 1, 0, 0, 0);
+            return;
+        case 3:
+            PublicPopWin::showGift(2, {}, {});
+            return;
+        case 4:
+            PublicPopWin::showGift(1, {}, {});
+            return;
+        case 5:
+            PublicPopWin::showGift(3, {}, {});
+            return;
+        default:
+            break;
     }
     // No gold is taken for a hero the tables do not know.
     if (!Sys::getInstance()->getHeroById(heroId)) {

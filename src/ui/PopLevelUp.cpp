@@ -22,7 +22,8 @@ bool PopLevelUp::init(int heroId, std::function<void()> onDone) {
     SoundMgr::playSound("levelup");
     initWidget("PopLevelUp", 2);
     if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline("blazewingUI/PopLevelUp.csb")) {
+        if (engine::Timeline* timeline =
+                engine::LayoutLoader::createTimeline("blazewingUI/PopLevelUp.csb")) {
             root->runAction(timeline);
             timeline->play(0, timeline->getEndFrame(), false);
         }

@@ -28,7 +28,8 @@ const game::Session::Result& resultOf(const game::Session* session) {
 }
 
 void setChildText(engine::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = dynamic_cast<engine::ui::Text*>(BaseUI::seekNodeByName(parent, name))) t->setString(text);
+    if (auto* t = dynamic_cast<engine::ui::Text*>(BaseUI::seekNodeByName(parent, name)))
+        t->setString(text);
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ bool PopWin::init() {
     if (auto* pic = dynamic_cast<engine::Sprite*>(getNodeByName("robbotPic")))
         pic->setTexture("blazewingUI/HeroPic/robbot" + id + ".png");
     if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline("blazewingUI/PopWin.csb")) {
+        if (engine::Timeline* timeline =
+                engine::LayoutLoader::createTimeline("blazewingUI/PopWin.csb")) {
             root->runAction(timeline);
             timeline->play(0, timeline->getEndFrame(), false);
         }
@@ -100,7 +102,8 @@ void PopWin::loadRes() {
         setChildText(target, "txt_target", texts[k]);
     }
     if (engine::Node* container = getNodeByName("container_star")) {
-        if (ResCSB* stars = Res::createWithCSB("blazewingUI/win_star_" + std::to_string(r.stars) + ".csb")) {
+        if (ResCSB* stars =
+                Res::createWithCSB("blazewingUI/win_star_" + std::to_string(r.stars) + ".csb")) {
             container->addChild(stars->getNode());
             stars->playOnce();
         }
@@ -114,7 +117,8 @@ void PopWin::ClickButtonResponse(engine::Node* button) {
     const int count = user->getNewbieGuideCnt();
     if (count == 1010 || count == 2070 || count == 3050) user->addNewbieGuideCnt(1);
     const game::Session* session = game::Session::getInstance();
-    if (session && resultOf(session).firstClear && session->mapId == 1001) user->addExpBookByType(12, 1);
+    if (session && resultOf(session).firstClear && session->mapId == 1001)
+        user->addExpBookByType(12, 1);
     returnMapSelect();
     closePopWin(true);
 }
@@ -143,7 +147,8 @@ void PopWin::returnMapSelect() {
         SceneLoader::loadScene(MAP_SELECT, engine::Value());
         return;
     }
-    const int progress = static_cast<int>(user->getMapDataByDifficulty(MapSelect::difficulty()).mapStar.size());
+    const int progress =
+        static_cast<int>(user->getMapDataByDifficulty(MapSelect::difficulty()).mapStar.size());
     const int count = static_cast<int>(list.size());
     if (count >= 3 && id < list[2]->id) {
         if (progress >= 1 && progress <= count && list[progress - 1]->id == id) {

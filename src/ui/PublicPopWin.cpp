@@ -74,7 +74,8 @@ void PublicPopWin::showIntegralExchange() {
     StandInWin::open("IntegralExchangePopWin", "ActPopExchange", false);
 }
 
-void PublicPopWin::showGift(int giftType, std::function<void()> onDone, std::function<void()> second) {
+void PublicPopWin::showGift(int giftType, std::function<void()> onDone,
+                            std::function<void()> second) {
     (void)second;  // kept by the window and never run
     const Sys::GiftPop* pop = Sys::getInstance()->getGiftPopByGiftbagType(giftType);
     const int style = pop ? pop->style : giftType;

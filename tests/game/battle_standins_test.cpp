@@ -62,13 +62,19 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
          [](auto) { PublicPopWin::showSetting(BATTLE); },
          {"PopSetting 2", "PopSetting: window not available"},
          0},
-        {"gift", [](auto done) { PublicPopWin::showGift(3, done, done); }, {"popGift: window not available"}, 1},
+        {"gift",
+         [](auto done) { PublicPopWin::showGift(3, done, done); },
+         {"popGift: window not available"},
+         1},
         // The level pack keeps its function and never runs it.
         {"level pack",
          [](auto done) { PublicPopWin::showOneKeyBox(done); },
          {"OneKeyBoxPopWin: window not available"},
          0},
-        {"quit", [](auto) { PublicPopWin::showQuitGame(); }, {"PopQuitGame: window not available"}, 0},
+        {"quit",
+         [](auto) { PublicPopWin::showQuitGame(); },
+         {"PopQuitGame: window not available"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -59,7 +59,8 @@ class OutcomeWindowsTest : public WindowTest {
     void drainChannel() { ChannelMsgDispatcher::getInstance()->loop(0.1f); }
 
     std::string childText(BaseUI* win, const char* parent, const char* name) {
-        auto* t = dynamic_cast<engine::ui::Text*>(BaseUI::seekNodeByName(win->getNodeByName(parent), name));
+        auto* t = dynamic_cast<engine::ui::Text*>(
+            BaseUI::seekNodeByName(win->getNodeByName(parent), name));
         return t ? t->getString() : "<none>";
     }
 
@@ -82,9 +83,12 @@ TEST_F(OutcomeWindowsTest, ALevelGainShowsTheLevelUpWindowFirstAndVictoryAfterIt
     const Sys::Hero* record = Sys::getInstance()->getHeroById(heroId);
     EXPECT_EQ(levelUp->getValue("fntTxt_orgLevel"), "4");
     EXPECT_EQ(levelUp->getValue("fntTxt_level"), "6");
-    EXPECT_EQ(childText(levelUp, "proTitle_1", "txt_num"), "+" + std::to_string(2 * record->hpStep));
-    EXPECT_EQ(childText(levelUp, "proTitle_2", "txt_num"), "+" + std::to_string(2 * record->atkStep));
-    EXPECT_EQ(childText(levelUp, "proTitle_3", "txt_num"), "+" + std::to_string(2 * record->dfsStep));
+    EXPECT_EQ(childText(levelUp, "proTitle_1", "txt_num"),
+              "+" + std::to_string(2 * record->hpStep));
+    EXPECT_EQ(childText(levelUp, "proTitle_2", "txt_num"),
+              "+" + std::to_string(2 * record->atkStep));
+    EXPECT_EQ(childText(levelUp, "proTitle_3", "txt_num"),
+              "+" + std::to_string(2 * record->dfsStep));
     EXPECT_EQ(levelUp->getValue("fntTxt_fightForce"),
               BaseUI::GBKToUTF8("fightValue") + std::to_string(BaseUI::calcFighting(heroId, 6)));
     settle();
@@ -115,7 +119,8 @@ TEST_F(OutcomeWindowsTest, TheAwardGroupShowsWhatWasWon) {
         {0, 3, 0, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.gold) + " " + std::to_string(c.ep) + " " + std::to_string(c.pieces));
+        SCOPED_TRACE(std::to_string(c.gold) + " " + std::to_string(c.ep) + " " +
+                     std::to_string(c.pieces));
         game::Session::Result& r = startSession(1002);
         r.gold = c.gold;
         r.ep = c.ep;
@@ -132,7 +137,8 @@ TEST_F(OutcomeWindowsTest, TheAwardGroupShowsWhatWasWon) {
         EXPECT_EQ(win->getValue("fntTxt_chipsCnt"), std::to_string(c.pieces));
         // The stars earned, with their own animation, in their container.
         EXPECT_EQ(win->getNodeByName("container_star")->getChildrenCount(), 1u);
-        EXPECT_EQ(win->getNodeByName("container_star")->getChildren().front()->getName(), "win_star_2");
+        EXPECT_EQ(win->getNodeByName("container_star")->getChildren().front()->getName(),
+                  "win_star_2");
         win->closePopWin(true);
         frames(1);
     }
@@ -150,11 +156,15 @@ TEST_F(OutcomeWindowsTest, StarTargetsAndTheExperienceBar) {
     const Sys::Map* map = Sys::getInstance()->getMapById(1002);
     EXPECT_EQ(childText(win, "target_2", "txt_target"),
               BaseUI::GBKToUTF8("target_2") + std::to_string(map->starHP) + "%");
-    EXPECT_EQ(childText(win, "target_3", "txt_target"), std::to_string(map->starTime) + BaseUI::GBKToUTF8("target_3"));
+    EXPECT_EQ(childText(win, "target_3", "txt_target"),
+              std::to_string(map->starTime) + BaseUI::GBKToUTF8("target_3"));
     EXPECT_EQ(win->getValue("fntTxt_exp"), "+40" + BaseUI::GBKToUTF8("awardType_3"));
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(win->getNodeByName("expTitle"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_NEAR(bar->getPercent(), 100.0f * static_cast<float>(level2->upNeedExp / 4) / static_cast<float>(level2->upNeedExp), 0.01);
+    EXPECT_NEAR(
+        bar->getPercent(),
+        100.0f * static_cast<float>(level2->upNeedExp / 4) / static_cast<float>(level2->upNeedExp),
+        0.01);
 }
 
 TEST_F(OutcomeWindowsTest, TheExperienceBarIsFullPastTheTableOrWithoutARequirement) {
@@ -163,15 +173,19 @@ TEST_F(OutcomeWindowsTest, TheExperienceBarIsFullPastTheTableOrWithoutARequireme
         if (name != "sys_herolevels.xml") return loadSysFile(name);
         engine::ValueList rows;
         for (int id = 1; id <= 4; ++id)
-            rows.push_back(engine::Value(engine::ValueMap{{"id", id}, {"upNeedExp", id == 2 ? 0 : 200}}));
+            rows.push_back(
+                engine::Value(engine::ValueMap{{"id", id}, {"upNeedExp", id == 2 ? 0 : 200}}));
         return rows;
     });
-    const std::pair<int, float> cases[] = {{1, 25.0f}, {2, 100.0f}, {4, 100.0f}, {9, 100.0f}, {0, 100.0f}};
-    for (const auto& [level, percent] : cases) EXPECT_FLOAT_EQ(PopWin::expPercent(level, 50), percent) << level;
+    const std::pair<int, float> cases[] = {
+        {1, 25.0f}, {2, 100.0f}, {4, 100.0f}, {9, 100.0f}, {0, 100.0f}};
+    for (const auto& [level, percent] : cases)
+        EXPECT_FLOAT_EQ(PopWin::expPercent(level, 50), percent) << level;
 }
 
 TEST_F(OutcomeWindowsTest, ConfirmingVictoryMovesTheTutorialCounterOnlyAtTheChainsSteps) {
-    const std::pair<int, int> cases[] = {{1010, 2010}, {1070, 1070}, {2070, 3010}, {3050, 4010}, {1011, 1011}};
+    const std::pair<int, int> cases[] = {
+        {1010, 2010}, {1070, 1070}, {2070, 3010}, {3050, 4010}, {1011, 1011}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(before);
         enterBattle(1002);
@@ -212,7 +226,7 @@ TEST_F(OutcomeWindowsTest, LeavingAWonBattle) {
         int mapId;
         int progress;  // levels with stars in the normal difficulty
         SceneDef screen;
-        int areaId;    // MapSelect::areaId afterwards (starts at -1)
+        int areaId;  // MapSelect::areaId afterwards (starts at -1)
         bool pushGift;
     };
     const Case cases[] = {
@@ -285,9 +299,10 @@ TEST_F(OutcomeWindowsTest, ReviveOffersCompleteOnlyOnceTheirGrantIsApplied) {
         engine::CustomEventListener* revive = hub()->addCustomListener(
             "BUY_REVIVE", [&](engine::CustomEvent&) { reviveLevels.push_back(hero->level); });
         int pickUps = 0;
-        engine::CustomEventListener* eat = hub()->addCustomListener("EAT_PROPS", [&](engine::CustomEvent& e) {
-            if (reinterpret_cast<intptr_t>(e.getUserData()) == 2) ++pickUps;
-        });
+        engine::CustomEventListener* eat =
+            hub()->addCustomListener("EAT_PROPS", [&](engine::CustomEvent& e) {
+                if (reinterpret_cast<intptr_t>(e.getUserData()) == 2) ++pickUps;
+            });
         const int charges = user->getSkillCntByType(3);
         int done = 0;
         PublicPopWin::showRevive([&] { ++done; });
@@ -340,7 +355,8 @@ TEST_F(OutcomeWindowsTest, ADeclinedReviveShowsTheDefeatWindowAndATouchOutsideGo
 }
 
 TEST_F(OutcomeWindowsTest, TheDefeatWindowsButtonsLeadToTheHeroScreens) {
-    const std::pair<const char*, SceneDef> cases[] = {{"btn_levelUp", ROLE_LEVEL_UP}, {"btn_strength", ROLE_SKILL}};
+    const std::pair<const char*, SceneDef> cases[] = {{"btn_levelUp", ROLE_LEVEL_UP},
+                                                      {"btn_strength", ROLE_SKILL}};
     for (const auto& [button, screen] : cases) {
         enterBattle(1002);
         PublicPopWin::showFail();

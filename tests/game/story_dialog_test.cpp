@@ -63,8 +63,10 @@ TEST_F(StoryDialogTest, TwoPagesNeedTwoTapsAndDoneRunsOnceAfterTheSecond) {
     EXPECT_TRUE(left->isVisible());
     EXPECT_FALSE(right->isVisible());
     EXPECT_FLOAT_EQ(left->getScale(), 1.2f);
-    EXPECT_EQ(dynamic_cast<engine::ui::BitmapText*>(node(dialog.get(), "fntTxt_name"))->getString(), "speaker 1");
-    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(dialog.get(), "txtDrama"))->getString(), "line 1");
+    EXPECT_EQ(dynamic_cast<engine::ui::BitmapText*>(node(dialog.get(), "fntTxt_name"))->getString(),
+              "speaker 1");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(dialog.get(), "txtDrama"))->getString(),
+              "line 1");
     EXPECT_EQ(dialog->getChildByName("mask")->getOpacity(), 150);
 
     frames(3);
@@ -74,7 +76,8 @@ TEST_F(StoryDialogTest, TwoPagesNeedTwoTapsAndDoneRunsOnceAfterTheSecond) {
     EXPECT_EQ(countLog("dialogue 2"), 1);
     EXPECT_FALSE(left->isVisible());
     EXPECT_TRUE(right->isVisible());
-    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(dialog.get(), "txtDrama"))->getString(), "line 2");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node(dialog.get(), "txtDrama"))->getString(),
+              "line 2");
 
     tapAnywhere();
     EXPECT_EQ(done_, 1);
@@ -88,7 +91,10 @@ TEST_F(StoryDialogTest, TheDialogueTakesEveryTouchWhileOpen) {
     useDialogues({line(1, 1, "3", 0)});
     int below = 0;
     engine::TouchOneByOneListener* under = engine::TouchOneByOneListener::create();
-    under->onTouchBegan = [&](engine::Touch*) { ++below; return true; };
+    under->onTouchBegan = [&](engine::Touch*) {
+        ++below;
+        return true;
+    };
     hub()->addGlobalListener(under);
     open(1);
     frames(1);
@@ -106,7 +112,8 @@ TEST_F(StoryDialogTest, PortraitsByAvatarLength) {
         {"wizo", "ui/roleImage/wizo.png"},
         {"abc", "ui/roleImage/abc.png"},
     };
-    for (const auto& [avatar, path] : cases) EXPECT_EQ(StoryDialog::portraitPath(avatar), path) << avatar;
+    for (const auto& [avatar, path] : cases)
+        EXPECT_EQ(StoryDialog::portraitPath(avatar), path) << avatar;
 }
 
 TEST_F(StoryDialogTest, AChainNamingAPageWithoutARecordEnds) {

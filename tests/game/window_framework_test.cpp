@@ -108,7 +108,8 @@ TEST_F(WindowFrameworkTest, ClickSoundsGoByTheButtonsName) {
         {"btn_get", "common_button"},
         {"", "common_button"},
     };
-    for (const auto& [button, sound] : cases) EXPECT_EQ(BaseUI::clickSoundFor(button), sound) << button;
+    for (const auto& [button, sound] : cases)
+        EXPECT_EQ(BaseUI::clickSoundFor(button), sound) << button;
 }
 
 TEST_F(WindowFrameworkTest, BackClosesTheNewestWindowThenTheOlderThenSavesAndOffersToQuit) {
@@ -191,11 +192,16 @@ TEST_F(WindowFrameworkTest, AMissingLayoutLeavesAWorkingEmptyWindow) {
 
 TEST_F(WindowFrameworkTest, AwardIcons) {
     const std::pair<int, const char*> cases[] = {
-        {1, "blazewingUI/Common/gold.png"},      {3, "blazewingUI/Common/gold.png"},
-        {22, "blazewingUI/Common/gold.png"},     {0, "blazewingUI/Common/gold.png"},
-        {30, "blazewingUI/Common/gold.png"},     {2, "blazewingUI/Common/gem.png"},
-        {12, "blazewingUI/RoleView/expBook_s.png"}, {23, "blazewingUI/Common/chips_2.png"},
-        {24, "blazewingUI/Common/chips_1.png"},  {25, "blazewingUI/Common/chips_3.png"},
+        {1, "blazewingUI/Common/gold.png"},
+        {3, "blazewingUI/Common/gold.png"},
+        {22, "blazewingUI/Common/gold.png"},
+        {0, "blazewingUI/Common/gold.png"},
+        {30, "blazewingUI/Common/gold.png"},
+        {2, "blazewingUI/Common/gem.png"},
+        {12, "blazewingUI/RoleView/expBook_s.png"},
+        {23, "blazewingUI/Common/chips_2.png"},
+        {24, "blazewingUI/Common/chips_1.png"},
+        {25, "blazewingUI/Common/chips_3.png"},
         {29, "blazewingUI/PopBuyFightTools/pic_fullSkill.png"},
     };
     for (const auto& [type, path] : cases) EXPECT_EQ(BaseUI::getAwardImgPath(type), path) << type;
@@ -207,7 +213,8 @@ TEST_F(WindowFrameworkTest, UnlockingHeroes) {
     Sys::_instance = Sys::load([](const std::string& name) {
         engine::ValueList rows = loadSysFile(name);
         if (name == "sys_heros.xml")
-            rows.push_back(engine::Value(engine::ValueMap{{"id", 6}, {"model", 1}, {"hpBase", 100}}));
+            rows.push_back(
+                engine::Value(engine::ValueMap{{"id", 6}, {"model", 1}, {"hpBase", 100}}));
         return rows;
     });
     struct Case {
