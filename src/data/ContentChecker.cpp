@@ -119,6 +119,7 @@ ContentChecker::Result ContentChecker::run() {
     checkPreloadAndTexts(c);
     checkAssets(c);
     checkBattleScreen(*c.sys);
+    checkWindows();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

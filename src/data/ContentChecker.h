@@ -41,6 +41,10 @@ private:
     // particles, landscape, overlay picture and sounds (ContentCheckerBattle.cpp).
     void checkBattleScreen(const Sys& sys);
 
+    // Result windows, story dialogue and menu effects: layouts and their nodes, timelines,
+    // shader files, award icons and sounds (ContentCheckerWindows.cpp).
+    void checkWindows();
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);

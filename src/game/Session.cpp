@@ -12,6 +12,7 @@ bool Session::init(int id, int diff) {
     if (!Node::init()) return false;
     mapId = id;
     difficulty = diff;
+    map = Sys::getInstance()->getMapById(id);
     _instance = this;
     return true;
 }

@@ -1,13 +1,39 @@
 #pragma once
-// The battle session: the level being fought, its bonuses and its combo count. It is a node of
-// the battle so that the delayed hits and the revive delay run on it.
+// The battle session: the level being fought, its bonuses and its combo count, and the result
+// of a won level. It is a node of the battle so that the delayed hits and the revive delay
+// run on it.
 
+#include <memory>
+
+#include "data/Sys.h"
 #include "engine/scene/Node.h"
 
 namespace game {
 
 class Session : public engine::Node {
   public:
+    // What a won level gave, for the result windows.
+    struct Result {
+        int mapId = 0;
+        int difficulty = 0;
+        bool alive = false;
+        int stars = 0;
+        int previousStars = 0;
+        int gold = 0;
+        int goldBefore = 0;
+        int exp = 0;
+        int expBefore = 0;
+        int levelsGained = 0;
+        int levelBefore = 0;
+        int ep = 0;
+        int epBefore = 0;
+        bool hpStar = false;
+        bool timeStar = false;
+        bool firstClear = false;
+        int pieceKind = 0;
+        int pieceCount = 0;
+    };
+
     static Session* create(int mapId, int difficulty);
     bool init(int mapId, int difficulty);
 
@@ -16,6 +42,8 @@ class Session : public engine::Node {
 
     int mapId = 0;
     int difficulty = 0;
+    Sys::Map* map = nullptr;
+    std::unique_ptr<Result> result;
     // Bonus of the given award type bought for this battle.
     int getAwardValue(int type) const;
     void addContHit();

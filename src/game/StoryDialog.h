@@ -1,11 +1,18 @@
 #pragma once
-// A story dialogue of the battle, added by the battle to its dialogue layer. Until its pages
-// are built it logs its id and closes on the next frame, calling `done` as the last page
-// would.
+// A story dialogue of the battle, added by the battle to its dialogue layer: a chain of pages,
+// each a portrait on the left or the right, a speaker and a line. It takes every touch while
+// open; a tap shows the next page, or after the last one runs `done` and removes the dialogue.
+// A page that has no record ends the dialogue the same way.
 
 #include <functional>
+#include <string>
 
+#include "engine/base/Ref.h"
 #include "ui/BaseUI.h"
+
+namespace engine {
+class TouchOneByOneListener;
+}
 
 class StoryDialog : public BaseUI {
   public:
@@ -15,14 +22,27 @@ class StoryDialog : public BaseUI {
     bool init(int dialogId, Done done);
 
     int getDialogId() const { return dialogId_; }
+    // Shows the page of the current id; logs "dialogue <id>" for it.
+    void loadRes();
+    // The portrait picture of an avatar: a hero number (fewer than 3 characters) or a name.
+    static std::string portraitPath(const std::string& avatar);
+
+    bool TouchBegan(engine::Touch* touch) override;
+    void TouchEnded(engine::Touch* touch);
+    bool isFinished() const { return finished_; }
 
   protected:
     StoryDialog() = default;
+    ~StoryDialog() override;
     ENGINE_CREATABLE;
 
   private:
-    void close();
+    // Runs `done` and leaves the parent; the dialogue lives on to the end of the frame.
+    void finish();
 
     int dialogId_ = 0;
     Done done_;
+    engine::Node* layout_ = nullptr;
+    engine::RefPtr<engine::TouchOneByOneListener> listener_;
+    bool finished_ = false;
 };

@@ -2,55 +2,140 @@
 
 #include <string>
 
+#include "data/Sys.h"
 #include "engine/base/Log.h"
+#include "player/UserData.h"
+#include "ui/PopFail.h"
+#include "ui/PopLevelUp.h"
+#include "ui/PopRevive.h"
+#include "ui/PopStarAward.h"
+#include "ui/PopWin.h"
 #include "ui/StandInWin.h"
 
 engine::RetainList<BaseUI> PublicPopWin::openWins;
 engine::Node* PublicPopWin::Publiclayer = nullptr;
 
-namespace {
+void PublicPopWin::forgetLayer(engine::Node* layer) {
+    if (Publiclayer == layer) Publiclayer = nullptr;
+}
 
-// Registers a stand-in the way every factory registers its window and closes it again.
-// False when a one-copy window of that name is already shown (nothing opens then).
-bool openAndClose(const std::string& name, bool oneCopy) {
-    if (oneCopy && PublicPopWin::Publiclayer && PublicPopWin::Publiclayer->getChildByName(name))
-        return false;
-    StandInWin* win = StandInWin::create(name);
-    PublicPopWin::openWins.pushBack(win);
-    if (PublicPopWin::Publiclayer) PublicPopWin::Publiclayer->addChild(win, 99);
-    win->close();
+bool PublicPopWin::present(BaseUI* win, bool oneCopy) {
+    if (!win) return false;
+    win->setName(win->getCSBName());
+    if (oneCopy && Publiclayer && Publiclayer->getChildByName(win->getCSBName())) return false;
+    openWins.pushBack(win);
+    if (Publiclayer) Publiclayer->addChild(win, 99);
     return true;
 }
 
-}  // namespace
+// ---- battle outcome windows --------------------------------------------------------------------
 
 void PublicPopWin::showWin() {
-    engine::log("PopWin: window not available");
-    openAndClose("PopWin", true);
+    present(PopWin::create(), true);
 }
 
 void PublicPopWin::showFail() {
-    engine::log("PopFail: window not available");
-    openAndClose("PopFail", true);
+    present(PopFail::create(), true);
 }
 
 void PublicPopWin::showRevive(std::function<void()> onDone) {
-    (void)onDone;  // declined: the revive's completion never runs
-    engine::log("PopRevive: window not available");
-    if (openAndClose("PopRevive", true)) showFail();
+    present(PopRevive::create(std::move(onDone)), true);
 }
 
 void PublicPopWin::showLevelUp(int heroId, std::function<void()> onDone) {
-    engine::log("PopLevelUp %d: window not available", heroId);
-    if (openAndClose("PopLevelUp", true) && onDone) onDone();
+    // A trial hero that gained a level has no owned record to show.
+    if (!UserData::getInstance()->getHeroById(heroId) || !Sys::getInstance()->getHeroById(heroId)) {
+        engine::log("PopLevelUp: hero %d has no record", heroId);
+        if (onDone) onDone();
+        return;
+    }
+    present(PopLevelUp::create(heroId, std::move(onDone)), true);
 }
 
-void PublicPopWin::showSetting(SceneDef def) {
-    engine::log("PopSettig %d: window not available", static_cast<int>(def));
-    openAndClose("PopSettig", true);
+void PublicPopWin::showStarAward(int areaAwardId) {
+    present(PopStarAward::create(areaAwardId), true);
+}
+
+// ---- windows of later screens ------------------------------------------------------------------
+
+void PublicPopWin::showDailySignIn() {
+    StandInWin::open("DailySignInPopWin", "ActPopLoginAward", false);
+}
+
+void PublicPopWin::showOnLineAward() {
+    StandInWin::open("OnLineAwardPopWin", "ActPopOnlineAward", false);
+}
+
+void PublicPopWin::showLuckyDraw() {
+    StandInWin::open("LuckyDrawPopWin", "PopTurntable", false);
+}
+
+void PublicPopWin::showIntegralExchange() {
+    StandInWin::open("IntegralExchangePopWin", "ActPopExchange", false);
+}
+
+void PublicPopWin::showGift(int giftType, std::function<void()> onDone,
+                            std::function<void()> second) {
+    (void)second;  // kept by the window and never run
+    const Sys::GiftPop* pop = Sys::getInstance()->getGiftPopByGiftbagType(giftType);
+    const int style = pop ? pop->style : giftType;
+    StandInWin::open("popGift", "PopGiftType_" + std::to_string(style), false, std::move(onDone));
+}
+
+void PublicPopWin::showPopLimitTimeGift(int /*id*/) {
+    StandInWin::open("PopLimitTimeGift", "PopLimitTimeGift", true);
+}
+
+void PublicPopWin::showTimePassGift(int /*areaId*/, int /*checkId*/, bool /*fromMap*/) {
+    StandInWin::open("PopTimePassGift", "PopTimePassGift", false);
 }
 
 void PublicPopWin::showBattlegroundBox(int gold, int giftId, std::function<void()> done) {
-    engine::log("PopGiftType_5 %d %d: window not available", gold, giftId);
-    if (openAndClose("PopGiftType_5", false) && done) done();
+    engine::log("BattlegroundBox %d %d", gold, giftId);
+    StandInWin::open("BattlegroundBox", "PopGiftType_5", false, std::move(done));
+}
+
+void PublicPopWin::showOneKeyBox(std::function<void()> /*fn: kept and never run*/) {
+    StandInWin::open("OneKeyBoxPopWin", "PopOneKey20Level", false);
+}
+
+void PublicPopWin::showQiaoYiGift() {
+    StandInWin::open("PopQiaoYiGift", "PopQiaoYiGift", false);
+}
+
+void PublicPopWin::showOpenWeapon(int /*heroId*/) {
+    StandInWin::open("PopOpenWeapon", "PopOpenWeapon", true);
+}
+
+void PublicPopWin::showBuyChips(int /*kind*/) {
+    StandInWin::open("PopBuyChips", "PopBuyChips", true);
+}
+
+void PublicPopWin::showBuyFightTools(const engine::Value& /*value*/) {
+    StandInWin::open("PopBuyFightTools", "PopBuyFightTools", false);
+}
+
+void PublicPopWin::showUnlockHint() {
+    StandInWin::open("PopUnlockHint", "PopOperateTips", false);
+}
+
+void PublicPopWin::showStore(int /*tab*/) {
+    StandInWin::open("PopStore", "PopStore", true);
+}
+
+void PublicPopWin::showSetting(SceneDef def) {
+    engine::log("PopSetting %d", static_cast<int>(def));
+    StandInWin::open("PopSetting", "PopSettig", true);
+}
+
+void PublicPopWin::showQuitGame() {
+    StandInWin::open("PopQuitGame", "PopQuitOut", true);
+}
+
+void PublicPopWin::showAbout() {
+    StandInWin::open("About", "PopAboutUs", true);
+}
+
+void PublicPopWin::showFeedback() {
+    StandInWin::open("FeedbackPopWin", "PopZiXun", false);
 }

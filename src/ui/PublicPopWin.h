@@ -1,10 +1,19 @@
 #pragma once
-// The pop-up window registry: the windows that are open, and the layer new windows open on.
+// The pop-up window registry: the windows that are open, the layer new windows open on, and
+// the factories through which every pop-up is opened.
+//
+// Each factory creates its window, names it after its layout, and (for the one-copy windows)
+// opens nothing when the pop-up layer already shows a window of that name; otherwise the
+// window joins `openWins` and, when there is a pop-up layer, is added to it at z-order 99.
+// Windows whose contents are not built yet open a stand-in under the window's class name
+// that logs and closes at once through closePopWin, running the completion the window runs
+// when it closes.
 
 #include <functional>
 
 #include "app/SceneDef.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "ui/BaseUI.h"
 
 namespace engine {
@@ -16,26 +25,47 @@ class PublicPopWin : public BaseUI {
     // Open windows, oldest first; the list retains them.
     static engine::RetainList<BaseUI> openWins;
     // Where new windows are added; its tag tells which screen is shown. Null when no screen
-    // has set it.
+    // has set it, and cleared by a screen that goes while it still points at that screen.
     static engine::Node* Publiclayer;
+    // Clears `Publiclayer` when it is `layer`.
+    static void forgetLayer(engine::Node* layer);
 
-    // Until their windows are built, these factories register a stand-in under the window's
-    // layout name (one copy at a time where the real window allows one), log that it is not
-    // available and close it at once ("POPWIN_CLOSE"), as if the player closed it.
+    // Registers a created window as the factories do; false (window discarded) when it is a
+    // one-copy window already shown.
+    static bool present(BaseUI* win, bool oneCopy);
 
-    // The victory window.
+    // ---- battle outcome windows ----
     static void showWin();
-    // The defeat window.
     static void showFail();
-    // The revive offer; the stand-in is declined, so `onDone` is not run and the defeat
-    // window follows.
+    // `onDone` runs once the hero is back (revive or level pack); not when declined.
     static void showRevive(std::function<void()> onDone);
-    // The level-up window of a hero; `onDone` runs when it closes.
+    // `onDone` runs after the window's confirm. A hero without an owned record opens nothing
+    // and runs `onDone` at once.
     static void showLevelUp(int heroId, std::function<void()> onDone);
-    // The settings window opened from a screen.
-    static void showSetting(SceneDef def);
-    // The battleground treasure box; `done` runs when it closes.
+    static void showStarAward(int areaAwardId);
+
+    // ---- windows of later screens (stand-ins for now) ----
+    static void showDailySignIn();
+    static void showOnLineAward();
+    static void showLuckyDraw();
+    static void showIntegralExchange();
+    // `onDone` runs when the window closes; `second` is kept and never run.
+    static void showGift(int giftType, std::function<void()> onDone, std::function<void()> second);
+    static void showPopLimitTimeGift(int id);
+    static void showTimePassGift(int areaId, int checkId, bool fromMap);
+    // `done` runs when the window closes.
     static void showBattlegroundBox(int gold, int giftId, std::function<void()> done);
+    static void showOneKeyBox(std::function<void()> fn);
+    static void showQiaoYiGift();
+    static void showOpenWeapon(int heroId);
+    static void showBuyChips(int kind);
+    static void showBuyFightTools(const engine::Value& value);
+    static void showUnlockHint();
+    static void showStore(int tab);
+    static void showSetting(SceneDef def);
+    static void showQuitGame();
+    static void showAbout();
+    static void showFeedback();
 
   protected:
     PublicPopWin() = default;

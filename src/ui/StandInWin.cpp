@@ -1,24 +1,28 @@
 #include "ui/StandInWin.h"
 
-#include "engine/app/Runtime.h"
-#include "engine/event/EventHub.h"
+#include "engine/base/Log.h"
 #include "ui/PublicPopWin.h"
 
-StandInWin* StandInWin::create(const std::string& csbName) {
-    return engine::makeAutoreleased<StandInWin>(csbName);
+StandInWin* StandInWin::create(const std::string& className, const std::string& csbName,
+                               std::function<void()> onClose) {
+    return engine::makeAutoreleased<StandInWin>(className, csbName, std::move(onClose));
 }
 
-bool StandInWin::init(const std::string& csbName) {
+bool StandInWin::init(const std::string& className, const std::string& csbName,
+                      std::function<void()> onClose) {
     if (!BaseUI::init()) return false;
-    setName(csbName);
+    className_ = className;
+    setCSBName(csbName);
+    onClose_ = std::move(onClose);
     return true;
 }
 
-void StandInWin::close() {
-    // The registry may hold the last reference.
-    engine::RefPtr<StandInWin> keep(this);
-    removeFromParent();
-    PublicPopWin::openWins.eraseObject(this);
-    if (engine::Runtime* runtime = engine::Runtime::getInstance())
-        runtime->getEventHub()->dispatchCustomEvent("POPWIN_CLOSE");
+void StandInWin::open(const std::string& className, const std::string& csbName, bool oneCopy,
+                      std::function<void()> onClose) {
+    StandInWin* win = create(className, csbName, std::move(onClose));
+    if (!PublicPopWin::present(win, oneCopy)) return;
+    engine::log("%s: window not available", className.c_str());
+    std::function<void()> done = std::move(win->onClose_);
+    win->closePopWin(true);
+    if (done) done();
 }

@@ -15,88 +15,14 @@
 
 #include "data/ContentChecker.h"
 #include "data/DataFixture.h"
+#include "data/MirroredContent.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The built content seen through links: folders on the way to a file that a case changes
-// become real folders of links, so single files can be removed or rewritten without touching
-// the build.
-class MirroredContent {
-  public:
-    MirroredContent() { linkEntries(BW_CONTENT_DIR, dir_.path()); }
-
-    void remove(const std::string& rel) {
-        own(rel);
-        fs::remove(dir_.path() / rel);
-    }
-
-    // Rewrites a file's text through `change`.
-    void edit(const std::string& rel, const std::function<void(std::string&)>& change) {
-        own(rel);
-        const fs::path path = dir_.path() / rel;
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        in.close();
-        std::string body = text.str();
-        ASSERT_FALSE(body.empty()) << rel;
-        change(body);
-        fs::remove(path);
-        std::ofstream(path) << body;
-    }
-
-    std::vector<std::string> check(int& status) const {
-        std::ostringstream out;
-        // The layout parser's own complaints about planted faults are expected.
-        engine::setLogToStderr(false);
-        status = runContentCheck(dir_.str(), out);
-        engine::setLogToStderr(true);
-        std::vector<std::string> lines;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-  private:
-    static void linkEntries(const fs::path& from, const fs::path& to) {
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::create_symlink(entry.path(), to / entry.path().filename());
-    }
-
-    void own(const std::string& rel) {
-        fs::path source = BW_CONTENT_DIR, mirror = dir_.path();
-        for (const fs::path& part : fs::path(rel).parent_path()) {
-            source /= part;
-            mirror /= part;
-            if (!fs::is_symlink(mirror)) continue;
-            fs::remove(mirror);
-            fs::create_directory(mirror);
-            linkEntries(source, mirror);
-        }
-    }
-
-    datatest::ScratchDir dir_;
-};
-
-// Replaces the first `"name": "from"` with `"name": "to"`.
-std::function<void(std::string&)> rename(const std::string& from, const std::string& to) {
-    return [from, to](std::string& text) {
-        const std::string key = "\"name\": \"" + from + "\"";
-        const auto at = text.find(key);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, key.size(), "\"name\": \"" + to + "\"");
-    };
-}
-
-std::function<void(std::string&)> replaceAll(const std::string& from, const std::string& to) {
-    return [from, to](std::string& text) {
-        ASSERT_NE(text.find(from), std::string::npos) << from;
-        text = std::regex_replace(text, std::regex(from), to);
-    };
-}
+using datatest::MirroredContent;
+using datatest::rename;
+using datatest::replaceAll;
 
 TEST(ContentCheckerBattle, TheMirroredBuiltContentPasses) {
     MirroredContent copy;

@@ -1,6 +1,5 @@
-// What the battle calls of windows and dialogues not built yet: the result windows register
-// and close at once with their completions, a story dialogue closes on the next frame, and
-// the tutorial shows nothing.
+// What the battle calls of windows not built yet: they register and close at once with their
+// completions; and the tutorial shows nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Sys.h"
 #include "engine/event/EventHub.h"
 #include "game/GameTestSupport.h"
-#include "game/StoryDialog.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
 
@@ -34,6 +33,12 @@ class BattleStandInsTest : public gametest::GameTest {
         frames(1);
     }
 
+    void TearDown() override {
+        GameTest::TearDown();
+        if (Sys::_instance) Sys::_instance->release();
+        Sys::_instance = nullptr;
+    }
+
     engine::Layer* popLayer_ = nullptr;
     // Open windows and pop-up layer children seen at each "POPWIN_CLOSE".
     std::vector<std::size_t> closes_;
@@ -49,24 +54,26 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
         int completions;
     };
     const Case cases[] = {
-        {"win", [](auto) { PublicPopWin::showWin(); }, {"PopWin: window not available"}, 0},
-        {"fail", [](auto) { PublicPopWin::showFail(); }, {"PopFail: window not available"}, 0},
-        {"level up",
-         [](auto done) { PublicPopWin::showLevelUp(3, done); },
-         {"PopLevelUp 3: window not available"},
-         1},
         {"box",
          [](auto done) { PublicPopWin::showBattlegroundBox(500, 7, done); },
-         {"PopGiftType_5 500 7: window not available"},
+         {"BattlegroundBox 500 7", "BattlegroundBox: window not available"},
          1},
         {"setting",
          [](auto) { PublicPopWin::showSetting(BATTLE); },
-         {"PopSettig 2: window not available"},
+         {"PopSetting 2", "PopSetting: window not available"},
          0},
-        // Declined: no revive, the defeat window follows.
-        {"revive",
-         [](auto done) { PublicPopWin::showRevive(done); },
-         {"PopRevive: window not available", "PopFail: window not available"},
+        {"gift",
+         [](auto done) { PublicPopWin::showGift(3, done, done); },
+         {"popGift: window not available"},
+         1},
+        // The level pack keeps its function and never runs it.
+        {"level pack",
+         [](auto done) { PublicPopWin::showOneKeyBox(done); },
+         {"OneKeyBoxPopWin: window not available"},
+         0},
+        {"quit",
+         [](auto) { PublicPopWin::showQuitGame(); },
+         {"PopQuitGame: window not available"},
          0},
     };
     for (const Case& c : cases) {
@@ -76,67 +83,46 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
         layerChildren_.clear();
         int completions = 0;
         c.open([&] { ++completions; });
-        EXPECT_EQ(logLines_, c.logged);
+        // The gift window looks its style up in tables this folder does not have.
+        std::vector<std::string> logged;
+        for (const std::string& line : logLines_)
+            if (line.rfind("plist: ", 0) != 0) logged.push_back(line);
+        EXPECT_EQ(logged, c.logged);
         EXPECT_EQ(completions, c.completions);
-        // One close per window, each after it left the registry and the pop-up layer.
-        EXPECT_EQ(closes_, std::vector<std::size_t>(c.logged.size(), 0));
-        EXPECT_EQ(layerChildren_, std::vector<std::size_t>(c.logged.size(), 0));
+        // One close, after the window left the registry and the pop-up layer.
+        EXPECT_EQ(closes_, std::vector<std::size_t>(1, 0));
+        EXPECT_EQ(layerChildren_, std::vector<std::size_t>(1, 0));
         EXPECT_TRUE(PublicPopWin::openWins.empty());
         EXPECT_EQ(popLayer_->getChildrenCount(), 0u);
     }
     EXPECT_EQ(opens_, 0);
 }
 
-TEST_F(BattleStandInsTest, ALevelUpCompletionCanOpenTheWinWindow) {
-    PublicPopWin::showLevelUp(2, [] { PublicPopWin::showWin(); });
-    EXPECT_EQ(countLog("PopWin: window not available"), 1);
-    EXPECT_EQ(closes_.size(), 2u);
-}
-
 TEST_F(BattleStandInsTest, AOneCopyWindowAlreadyShownOpensNothing) {
-    for (const char* name : {"PopLevelUp", "PopRevive", "PopGiftType_5"}) {
+    for (const char* name : {"PopSettig", "PopGiftType_5"}) {
         engine::Node* shown = engine::Node::create();
         shown->setName(name);
         popLayer_->addChild(shown);
     }
-    int completions = 0;
-    PublicPopWin::showLevelUp(1, [&] { ++completions; });
-    PublicPopWin::showRevive([&] { ++completions; });
-    EXPECT_EQ(completions, 0);
+    PublicPopWin::showSetting(MAIN);
     EXPECT_TRUE(closes_.empty());
-    EXPECT_EQ(countLog("PopFail: window not available"), 0);
+    EXPECT_EQ(countLog("PopSetting: window not available"), 0);
     // The treasure box may be open more than once.
+    int completions = 0;
     PublicPopWin::showBattlegroundBox(1, 2, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(closes_.size(), 1u);
-    EXPECT_EQ(popLayer_->getChildrenCount(), 3u);
+    EXPECT_EQ(popLayer_->getChildrenCount(), 2u);
 }
 
 TEST_F(BattleStandInsTest, WindowsCloseEvenWithoutAPopUpLayer) {
     PublicPopWin::Publiclayer = nullptr;
     int completions = 0;
-    PublicPopWin::showLevelUp(4, [&] { ++completions; });
-    PublicPopWin::showWin();
+    PublicPopWin::showBattlegroundBox(4, 0, [&] { ++completions; });
+    PublicPopWin::showSetting(BATTLE);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(closes_.size(), 2u);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
-}
-
-TEST_F(BattleStandInsTest, StoryDialogueLogsAndClosesOnTheNextFrame) {
-    engine::Layer* dialogLayer = engine::Layer::create();
-    popLayer_->addChild(dialogLayer);
-    int done = 0;
-    StoryDialog* dialog = StoryDialog::create(7, [&] { ++done; });
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getDialogId(), 7);
-    dialogLayer->addChild(dialog);
-    EXPECT_EQ(countLog("dialogue 7"), 1);
-    EXPECT_EQ(done, 0);
-    frames(1);
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(dialogLayer->getChildrenCount(), 0u);
-    frames(3);
-    EXPECT_EQ(done, 1);
 }
 
 TEST_F(BattleStandInsTest, TutorialGuideIsOnePerScreenAndShowsNothing) {
