@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Json.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 
 namespace SysDef {
@@ -29,7 +30,12 @@ void loadDebugData() {
     if (!files.exists(path)) return;
     std::string text;
     if (!files.readText(path, text)) return;
-    JsonValue root = JsonParser::parse(text);
+    std::string error;
+    JsonValue root = JsonParser::parse(text, &error);
+    if (!error.empty()) {
+        engine::log("SysDef: %s ignored: %s", path.c_str(), error.c_str());
+        return;
+    }
     if (root.getType() != JsonValue::OBJECT) return;
 
     auto applyBool = [&root](const char* key, bool& field) {

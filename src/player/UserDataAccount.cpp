@@ -8,6 +8,7 @@
 
 #include "common/MD5.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "player/UserData.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double kConnectTimeout = 3;
 constexpr std::size_t kMaxIdLength = 64;
+// A real reply is a few dozen bytes; anything much longer is not worth parsing.
+constexpr std::size_t kMaxReplyLength = 64 * 1024;
 
 // The runtime setting (from the desktop program) wins over the build setting.
 std::string accountServer() {
@@ -108,8 +111,19 @@ void UserData::initUid() {
 }
 
 bool UserData::applyRegistrationReply(const std::string& body) {
+    // The reply comes from the network: too long, too deep or not UTF-8 and it is not read.
+    if (body.size() > kMaxReplyLength) {
+        engine::log("UserData: registration reply of %zu bytes is too long; ignored", body.size());
+        return false;
+    }
+    if (engine::jsonNestingDepth(body) > engine::kMaxJsonDepth) {
+        engine::log("UserData: registration reply nested deeper than %zu levels; ignored",
+                    engine::kMaxJsonDepth);
+        return false;
+    }
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
+        body.c_str(), body.size());
     if (document.HasParseError() || !document.IsObject()) {
         engine::log("UserData: registration reply is not a JSON object");
         return false;
