@@ -1,6 +1,7 @@
 // Account registration: one signed request per start while the profile has no uid.
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cctype>
 #include <ctime>
@@ -112,19 +113,24 @@ void UserData::initUid() {
 
 bool UserData::applyRegistrationReply(const std::string& body) {
     // The reply comes from the network: too long, too deep or not UTF-8 and it is not read.
-    if (body.size() > kMaxReplyLength) {
-        engine::log("UserData: registration reply of %zu bytes is too long; ignored", body.size());
-        return false;
-    }
     if (engine::jsonNestingDepth(body) > engine::kMaxJsonDepth) {
         engine::log("UserData: registration reply nested deeper than %zu levels; ignored",
                     engine::kMaxJsonDepth);
         return false;
     }
+    if (body.size() > kMaxReplyLength) {
+        engine::log("UserData: registration reply of %zu bytes is too long; ignored", body.size());
+        return false;
+    }
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
         body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (document.HasParseError()) {
+        engine::log("UserData: registration reply is not a JSON object (%s at offset %zu)",
+                    rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        return false;
+    }
+    if (!document.IsObject()) {
         engine::log("UserData: registration reply is not a JSON object");
         return false;
     }
