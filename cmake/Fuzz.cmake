@@ -5,6 +5,22 @@
 
 option(BW_FUZZ "Instrument everything for libFuzzer and build the fuzzers (clang)" OFF)
 
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
+check_cxx_source_compiles([[
+#include <cstddef>
+#include <cstdint>
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
+]] BW_HAVE_LIBFUZZER)
+unset(CMAKE_REQUIRED_FLAGS)
+if(BW_FUZZ AND NOT BW_HAVE_LIBFUZZER)
+    message(FATAL_ERROR "BW_FUZZ needs a compiler that links with -fsanitize=fuzzer (clang)")
+endif()
+# The entry points serve the replay test and the fuzzers; a build with neither skips them.
+if(NOT BW_BUILD_TESTS AND NOT BW_HAVE_LIBFUZZER)
+    return()
+endif()
+
 # pugixml is the reference the property-list reader is compared with; nothing else uses it.
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
@@ -18,18 +34,7 @@ if(TARGET fuzz_replay_test)
     target_compile_definitions(fuzz_replay_test PRIVATE BW_FUZZ_DIR="${PROJECT_SOURCE_DIR}/fuzz")
 endif()
 
-include(CheckCXXSourceCompiles)
-set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
-check_cxx_source_compiles([[
-#include <cstddef>
-#include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
-]] BW_HAVE_LIBFUZZER)
-unset(CMAKE_REQUIRED_FLAGS)
 if(NOT BW_HAVE_LIBFUZZER)
-    if(BW_FUZZ)
-        message(FATAL_ERROR "BW_FUZZ needs a compiler that links with -fsanitize=fuzzer (clang)")
-    endif()
     return()
 endif()
 
