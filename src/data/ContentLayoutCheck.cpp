@@ -87,19 +87,20 @@ std::string ContentChecker::resolveNested(const std::string& name,
 }
 
 void ContentChecker::checkLayoutFiles(LayoutFiles& layouts) {
-    const std::string record = "layout";
+    const std::string record = "-";  // a problem of the file, as the battle checks write it
     const std::vector<std::string> files = layoutFilesBelowRoot();
     // Nested files by the path of the including file.
     std::map<std::string, std::vector<std::string>> nests;
     for (const std::string& path : files) {
         std::string text;
         if (!readWhole(fs::path(root_) / path, text)) {
-            report(path, record, "cannot be read");
+            report(path, record, "layout cannot be read");
             continue;
         }
         if (engine::jsonNestingDepth(text) > engine::kMaxJsonDepth) {
-            report(path, record,
-                   "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+            report(
+                path, record,
+                "layout nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
             layouts[path] = nullptr;
             continue;
         }
@@ -110,13 +111,13 @@ void ContentChecker::checkLayoutFiles(LayoutFiles& layouts) {
         engine::removeLogSink(sink);
         layouts[path] = data;
         if (!data) {
-            report(path, record, "cannot be parsed (" + reason + ")");
+            report(path, record, "layout cannot be parsed (" + reason + ")");
             continue;
         }
         for (const std::string& name : nestedNames(*data)) {
             const std::string found = resolveNested(name, path);
             if (found.empty())
-                report(path, record, "nests layout " + name + ", which is missing");
+                report(path, record, "layout nests " + name + ", which is missing");
             else
                 nests[path].push_back(found);
         }
@@ -144,7 +145,7 @@ void ContentChecker::checkLayoutFiles(LayoutFiles& layouts) {
             for (const Step& s : chain) names.push_back(s.file);
             names.push_back(nested);
             if (nested == start) {
-                if (!toldSelf) report(start, record, "includes itself: " + joined(names));
+                if (!toldSelf) report(start, record, "layout includes itself: " + joined(names));
                 toldSelf = true;
                 continue;
             }
@@ -154,7 +155,7 @@ void ContentChecker::checkLayoutFiles(LayoutFiles& layouts) {
             if (chain.size() >= kMaxFileNesting) {
                 if (!toldDepth)
                     report(start, record,
-                           "nests files deeper than " + std::to_string(kMaxFileNesting) +
+                           "layout nests files deeper than " + std::to_string(kMaxFileNesting) +
                                " levels: " + joined(names));
                 toldDepth = true;
                 continue;

@@ -78,34 +78,37 @@ TEST(ContentLayoutCheck, EachBadLayoutIsNamedWithItsProblem) {
     } cases[] = {
         {"garbage",
          {{"loading.csb", "\x89PNG not a layout"}},
-         {"blazewingUI/loading.csb: layout: cannot be parsed (Layout \"blazewingUI/loading.csb\": "
+         {"blazewingUI/loading.csb: -: layout cannot be parsed (Layout "
+          "\"blazewingUI/loading.csb\": "
           "not "
           "valid JSON at offset 0: Invalid value.)"}},
         {"no root node",
          {{"loading.csb", R"({"version": 1})"}},
-         {"blazewingUI/loading.csb: layout: cannot be parsed (Layout \"blazewingUI/loading.csb\": "
+         {"blazewingUI/loading.csb: -: layout cannot be parsed (Layout "
+          "\"blazewingUI/loading.csb\": "
           "no "
           "\"root\" node)"}},
         {"including itself",
          {{"loading.csb", layoutNesting({"loading.csb"})}},
-         {"blazewingUI/loading.csb: layout: includes itself: blazewingUI/loading.csb -> "
+         {"blazewingUI/loading.csb: -: layout includes itself: blazewingUI/loading.csb -> "
           "blazewingUI/loading.csb"}},
         {"including itself through another file",
          {{"loading.csb", layoutNesting({"loop_b.csb"})},
           {"loop_b.csb", layoutNesting({"loading.csb"})}},
-         {"blazewingUI/loading.csb: layout: includes itself: blazewingUI/loading.csb -> "
+         {"blazewingUI/loading.csb: -: layout includes itself: blazewingUI/loading.csb -> "
           "blazewingUI/loop_b.csb -> blazewingUI/loading.csb",
-          "blazewingUI/loop_b.csb: layout: includes itself: blazewingUI/loop_b.csb -> "
+          "blazewingUI/loop_b.csb: -: layout includes itself: blazewingUI/loop_b.csb -> "
           "blazewingUI/loading.csb -> blazewingUI/loop_b.csb"}},
         {"nested a million levels",
          {{"loading.csb", deep}},
-         {"blazewingUI/loading.csb: layout: nested deeper than 256 levels"}},
+         {"blazewingUI/loading.csb: -: layout nested deeper than 256 levels"}},
         {"including a missing file",
          {{"loading.csb", layoutNesting({"gone.csb"})}},
-         {"blazewingUI/loading.csb: layout: nests layout gone.csb, which is missing"}},
+         {"blazewingUI/loading.csb: -: layout nests gone.csb, which is missing"}},
         {"a file no table names",
          {{"spare.csb", "{"}},
-         {"blazewingUI/spare.csb: layout: cannot be parsed (Layout \"blazewingUI/spare.csb\": not "
+         {"blazewingUI/spare.csb: -: layout cannot be parsed (Layout \"blazewingUI/spare.csb\": "
+          "not "
           "valid JSON at offset 1: Missing a name for object member.)"}},
     };
     for (const auto& c : cases) {
@@ -132,13 +135,14 @@ TEST(ContentLayoutCheck, FilesNestedDeeperThanTheLoaderBuildsAreReported) {
     std::string output;
     EXPECT_EQ(checkWithProgram(copy.str(), output), 1);
     // Only the first two files start chains longer than 32; each is reported once.
-    EXPECT_EQ(output.rfind("blazewingUI/chain_0.csb: layout: nests files deeper than 32 levels: "
+    EXPECT_EQ(output.rfind("blazewingUI/chain_0.csb: -: layout nests files deeper than 32 levels: "
                            "blazewingUI/chain_0.csb -> blazewingUI/chain_1.csb -> ",
                            0),
               0u)
         << output;
-    EXPECT_NE(output.find("\nblazewingUI/chain_1.csb: layout: nests files deeper than 32 levels: "),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("\nblazewingUI/chain_1.csb: -: layout nests files deeper than 32 levels: "),
+        std::string::npos)
         << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
 }
