@@ -16,6 +16,12 @@ WORK=${BW_FUZZ_WORK:-"$BUILD/work"}
 JOBS=$(nproc 2>/dev/null || echo 2)
 [ "$JOBS" -gt 6 ] && JOBS=6
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The targets' scratch files (the save loader's three files) go to a memory file system.
+SCRATCH_BASE=/dev/shm
+[ -d "$SCRATCH_BASE" ] || SCRATCH_BASE=${TMPDIR:-/tmp}
+BW_FUZZ_SCRATCH=$(mktemp -d "$SCRATCH_BASE/bw_fuzz.XXXXXX")
+export BW_FUZZ_SCRATCH
+trap 'rm -rf "$BW_FUZZ_SCRATCH"' EXIT
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_FUZZ=ON \
     -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF -DBW_BUILD_JNI=OFF >/dev/null
@@ -29,6 +35,7 @@ for t in $TARGETS; do
     cp "$ROOT/fuzz/corpus/$t/"* "$WORK/$t/" 2>/dev/null || true
     echo "==== $t: $SECONDS_EACH s"
     ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/fuzz/ubsan.supp" \
     LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0" \
     "$BUILD/${t}_fuzz" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 \
         -dict="$ROOT/fuzz/dict/$t.dict" -artifact_prefix="$ROOT/fuzz/crashers/$t/" \

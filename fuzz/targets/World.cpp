@@ -91,8 +91,11 @@ struct ScratchFolders {
 std::string scratchFolder(const std::string& name) {
     static ScratchFolders folders;
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? "/dev/shm"
+    // libFuzzer ends without running destructors, so fuzz/run.sh names a folder it removes.
+    const char* chosen = std::getenv("BW_FUZZ_SCRATCH");
+    std::filesystem::path base = chosen && *chosen ? std::filesystem::path(chosen)
+                                 : std::filesystem::is_directory("/dev/shm", ec)
+                                     ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
     const std::filesystem::path folder =
         base / ("bw_fuzz_" + name + "_" + std::to_string(::getpid()));

@@ -16,7 +16,8 @@ engine::Scene* scene();
 void runFrames(int frames);
 // Small hero, level, skill and artifact tables in Sys (made once).
 void useTables();
-// An empty folder of this process for `name`, ending in "/" (under /dev/shm when there is one).
+// An empty folder of this process for `name`, ending in "/": below $BW_FUZZ_SCRATCH when set,
+// else under /dev/shm when there is one. Removed when the process ends normally.
 std::string scratchFolder(const std::string& name);
 
 }  // namespace bwfuzz
