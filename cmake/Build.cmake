@@ -4,7 +4,9 @@
 file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 add_library(bw_engine STATIC ${BW_ENGINE_SOURCES})
 target_include_directories(bw_engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(bw_engine PUBLIC Threads::Threads PRIVATE PkgConfig::SDL2 PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB)
+# RapidJSON is header-only; its headers appear in public headers (the JSON wrapper).
+target_include_directories(bw_engine SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(bw_engine PUBLIC Threads::Threads PRIVATE PkgConfig::SDL2 CURL::libcurl ZLIB::ZLIB)
 
 # ---- game core -------------------------------------------------------------------------------
 file(GLOB_RECURSE BW_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)

@@ -1,8 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
+#   scripts/setup.sh --fuzz      only installs what fuzz/run.sh needs besides (clang, libFuzzer)
 # Runs as root or through sudo; a machine that has everything is left untouched.
+# libpugixml-dev is the reference the property-list fuzz target (and its corpus replay test)
+# compares with; the game itself does not use it.
 set -eu
+
+FUZZ_ONLY=0
+if [ "${1:-}" = "--fuzz" ]; then
+    FUZZ_ONLY=1
+    shift
+fi
 
 # libxml2-utils (xmllint) and python3 (plistlib): tests check save files with standard readers.
 PACKAGES="build-essential cmake pkg-config git \
@@ -11,6 +20,10 @@ rapidjson-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libplist-dev \
 openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth \
 libxml2-utils python3"
+
+if [ "$FUZZ_ONLY" -eq 1 ]; then
+    PACKAGES="clang libclang-rt-14-dev libpugixml-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -26,6 +39,8 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 fi
+
+[ "$FUZZ_ONLY" -eq 1 ] && exit 0
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-"$ROOT/build"}

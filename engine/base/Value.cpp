@@ -271,7 +271,7 @@ bool Value::operator==(const Value& o) const {
 }
 
 const Value& Value::null() {
-    static const Value value;
+    static const Value value{};
     return value;
 }
 

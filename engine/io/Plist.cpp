@@ -334,7 +334,11 @@ private:
     bool skipOtherMarkup(bool& handled) {
         handled = p_ + 1 < end_ && (p_[1] == '!' || p_[1] == '?');
         if (!handled) return true;
-        if (startsWith("<!--")) return skipPast("-->", "unclosed comment");
+        if (startsWith("<!--")) {
+            // The end is searched after the opening, so "<!-->" does not close itself.
+            p_ += 4;
+            return skipPast("-->", "unclosed comment");
+        }
         if (startsWith("<![CDATA[")) return skipPast("]]>", "unclosed CDATA section");
         if (p_[1] == '?') {
             if (p_ + 2 >= end_ || !isNameStart(p_[2])) return fail("bad processing instruction");

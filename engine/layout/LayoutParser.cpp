@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutData.h"
 
@@ -656,8 +657,13 @@ Color4B LayoutNodeData::getColor4(LayoutProp prop, Color4B fallback) const {
 std::shared_ptr<const LayoutFileData> parseLayoutFile(const std::string& text,
                                                       const std::string& path,
                                                       LayoutFileId fileId) {
+    // The node reader recurses per level, so deep files are refused before parsing.
+    if (jsonNestingDepth(text) > kMaxJsonDepth) {
+        log("Layout \"%s\": nested deeper than %zu levels", path.c_str(), kMaxJsonDepth);
+        return nullptr;
+    }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         log("Layout \"%s\": not valid JSON at offset %zu: %s", path.c_str(), doc.GetErrorOffset(),
             rapidjson::GetParseError_En(doc.GetParseError()));

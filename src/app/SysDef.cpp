@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Json.h"
+#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 
 namespace SysDef {
@@ -29,7 +30,12 @@ void loadDebugData() {
     if (!files.existsAt(path)) return;
     std::string text;
     if (!files.readTextAt(path, text)) return;
-    JsonValue root = JsonParser::parse(text);
+    std::string error;
+    JsonValue root = JsonParser::parse(text, &error);
+    if (!error.empty()) {
+        engine::log("SysDef: debug_cfg.json ignored: %s", error.c_str());
+        return;
+    }
     if (root.getType() != JsonValue::OBJECT) return;
 
     auto applyBool = [&root](const char* key, bool& field) {

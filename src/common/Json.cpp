@@ -1,8 +1,13 @@
 #include "common/Json.h"
 
+#include <rapidjson/error/en.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
+
+#include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -80,9 +85,22 @@ std::string JsonValue::asString() const {
     return std::string(node_->GetString(), node_->GetStringLength());
 }
 
-JsonValue JsonParser::parse(const std::string& text) {
+JsonValue JsonParser::parse(const std::string& text, std::string* error) {
+    // Deep texts are refused before parsing: reading and walking them would exhaust the stack.
+    if (engine::jsonNestingDepth(text) > engine::kMaxJsonDepth) {
+        if (error) *error = "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+        else engine::log("JSON: text nested deeper than %zu levels; refused", engine::kMaxJsonDepth);
+        return JsonValue();
+    }
     std::shared_ptr<JsonParser> parser(new JsonParser());
-    parser->document_.Parse(text.data(), text.size());
-    if (parser->document_.HasParseError()) return JsonValue();
+    parser->document_.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (parser->document_.HasParseError()) {
+        if (error) {
+            *error = "not valid JSON at offset " + std::to_string(parser->document_.GetErrorOffset()) +
+                     ": " + rapidjson::GetParseError_En(parser->document_.GetParseError());
+        }
+        return JsonValue();
+    }
+    if (error) error->clear();
     return JsonValue(parser, &parser->document_);
 }

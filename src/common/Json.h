@@ -77,8 +77,9 @@ inline JsonValue::Iterator JsonValue::end() const {
 class JsonParser {
 public:
     // The root of a newly parsed document (strict JSON, UTF-8); NONE when the text is not
-    // valid JSON.
-    static JsonValue parse(const std::string& text);
+    // valid JSON or nests deeper than 256 levels. With `error`, the reason is put there for
+    // the caller's own log line; without, a text refused for its depth logs one line.
+    static JsonValue parse(const std::string& text, std::string* error = nullptr);
 
 private:
     JsonParser() = default;

@@ -64,8 +64,7 @@ struct SysRelease {
 struct ContentChecker::Context {
     std::unique_ptr<Sys, SysRelease> sys;
     std::map<std::string, engine::ValueList> files;
-    // Parsed layouts by the path below the root they were found at; null when unparsable.
-    std::map<std::string, std::shared_ptr<const engine::LayoutFileData>> layouts;
+    LayoutFiles layouts;
     std::map<std::string, std::string> texts;
 };
 
@@ -117,6 +116,7 @@ ContentChecker::Result ContentChecker::run() {
     checkProgression(c);
     checkRewards(c);
     checkPreloadAndTexts(c);
+    checkLayoutFiles(c.layouts);
     checkAssets(c);
     checkBattleScreen(*c.sys);
     checkWindows();

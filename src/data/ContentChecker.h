@@ -5,6 +5,8 @@
 //
 // Problems are reported one per line as "file: record id: problem".
 
+#include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -56,6 +58,17 @@ private:
     // The parsed layout at `path` below the root; a missing or unparsable one is reported (null).
     const engine::LayoutFileData* requireLayout(Context& c, const std::string& file, int record,
                                                 const std::string& path);
+
+    // Parsed layouts by the path below the root they were found at; null when unparsable.
+    using LayoutFiles = std::map<std::string, std::shared_ptr<const engine::LayoutFileData>>;
+    // Every layout file below the root, named by a table or not: too deep, unparsable,
+    // including a missing file or itself, or nesting files deeper than the loader builds
+    // (ContentLayoutCheck.cpp).
+    void checkLayoutFiles(LayoutFiles& layouts);
+    std::vector<std::string> layoutFilesBelowRoot() const;
+    // The path below the root of a file a layout nests: beside the including file first,
+    // then through the search paths ("" when nowhere).
+    std::string resolveNested(const std::string& name, const std::string& including) const;
 
     void report(const std::string& file, const std::string& record, const std::string& problem);
     void report(const std::string& file, int record, const std::string& problem);

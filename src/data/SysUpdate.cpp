@@ -113,23 +113,29 @@ void SysUpdate::loadUpdateList(std::function<void()> then) {
             logNetworkError(response);
             return;
         }
-        JsonValue list = JsonParser::parse(response.bodyText());
-        if (list.getType() != JsonValue::ARRAY) {
-            engine::log("SysUpdate: the update list is not a JSON array");
-            return;
-        }
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string name = list[i].asString();
-            if (!sysdata::isDataFileName(name)) {
-                engine::log("SysUpdate: skipped \"%s\", not a data file name", name.c_str());
-                continue;
-            }
-            if (std::find(updateList.begin(), updateList.end(), name) == updateList.end()) {
-                updateList.push_back(name);
-            }
-        }
-        if (then) then();
+        if (takeUpdateList(response.bodyText()) && then) then();
     });
+}
+
+bool SysUpdate::takeUpdateList(const std::string& body) {
+    std::string error;
+    JsonValue list = JsonParser::parse(body, &error);
+    if (list.getType() != JsonValue::ARRAY) {
+        if (error.empty()) engine::log("SysUpdate: the update list is not a JSON array");
+        else engine::log("SysUpdate: the update list is not a JSON array (%s)", error.c_str());
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string name = list[i].asString();
+        if (!sysdata::isDataFileName(name)) {
+            engine::log("SysUpdate: skipped \"%s\", not a data file name", name.c_str());
+            continue;
+        }
+        if (std::find(updateList.begin(), updateList.end(), name) == updateList.end()) {
+            updateList.push_back(name);
+        }
+    }
+    return true;
 }
 
 void SysUpdate::updateFiles(std::function<void()> done) {

@@ -30,6 +30,9 @@ public:
     // Fetches the list document, takes its data file names into updateList, then calls
     // `then` (not called when the list cannot be fetched or is not an array).
     static void loadUpdateList(std::function<void()> then);
+    // Takes the data file names of a list document into updateList (each name once); false,
+    // with one log line, when the document is not a JSON array.
+    static bool takeUpdateList(const std::string& body);
 
     // The update server base URL (ends with "/"); the build setting by default. Empty: no
     // request is sent.

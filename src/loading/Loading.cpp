@@ -289,7 +289,7 @@ void Loading::addLoadProgress() {
     // The typeface is not shipped; the label falls back to the default font.
     progressLabel = engine::Label::createWithTTF("%0", "ui/font/MyriadPro-Bold.ttf", 20);
     progressLabel->setPosition(progressBase->getPosition() + engine::Vec2(0, -5));
-    progressLabel->enableOutline(engine::Color4B(0, 0, 0, 204), 1);
+    progressLabel->enableOutline(engine::Color4B{0, 0, 0, 204}, 1);
     addChild(progressLabel, 4);
 }
 
@@ -374,7 +374,7 @@ bool Loading::onTouchBegan(engine::Touch*) {
 void Loading::onTouchFeedback(engine::Ref* sender, engine::ui::TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
     if (!button) return;
-    const engine::Color3B pressed(150, 150, 150), normal(255, 255, 255);
+    const engine::Color3B pressed{150, 150, 150}, normal{255, 255, 255};
     switch (type) {
         case engine::ui::TouchEventType::Began:
             tint(button, pressed);

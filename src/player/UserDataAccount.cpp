@@ -1,6 +1,7 @@
 // Account registration: one signed request per start while the profile has no uid.
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cctype>
 #include <ctime>
@@ -8,6 +9,7 @@
 
 #include "common/MD5.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "player/UserData.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr double kConnectTimeout = 3;
 constexpr std::size_t kMaxIdLength = 64;
+// A real reply is a few dozen bytes; anything much longer is not worth parsing.
+constexpr std::size_t kMaxReplyLength = 64 * 1024;
 
 // The runtime setting (from the desktop program) wins over the build setting.
 std::string accountServer() {
@@ -108,9 +112,25 @@ void UserData::initUid() {
 }
 
 bool UserData::applyRegistrationReply(const std::string& body) {
+    // The reply comes from the network: too long, too deep or not UTF-8 and it is not read.
+    if (engine::jsonNestingDepth(body) > engine::kMaxJsonDepth) {
+        engine::log("UserData: registration reply nested deeper than %zu levels; ignored",
+                    engine::kMaxJsonDepth);
+        return false;
+    }
+    if (body.size() > kMaxReplyLength) {
+        engine::log("UserData: registration reply of %zu bytes is too long; ignored", body.size());
+        return false;
+    }
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
+        body.c_str(), body.size());
+    if (document.HasParseError()) {
+        engine::log("UserData: registration reply is not a JSON object (%s at offset %zu)",
+                    rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        return false;
+    }
+    if (!document.IsObject()) {
         engine::log("UserData: registration reply is not a JSON object");
         return false;
     }

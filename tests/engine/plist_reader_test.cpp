@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AcceptCase{"strayTextBeforeTheRoot", "junk <plist><integer>8</integer></plist>", Value(8)},
         AcceptCase{"commentsAfterTheRoot", "<plist><integer>8</integer></plist><!-- end --><?pi x?>", Value(8)},
+        AcceptCase{"commentStartingWithItsClosingBracket",
+                   "<plist><!--> <integer>1</integer> --><string>a</string></plist>", Value("a")},
+        AcceptCase{"commentOfOneDashInText", "<string>a<!---->b<!--->c--></string>", Value("ab")},
         AcceptCase{"byteOrderMark", "\xEF\xBB\xBF<plist><integer>3</integer></plist>", Value(3)},
         AcceptCase{"doctypeWithInternalSubset",
                    "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY x \"a>b\"> ]>\n"

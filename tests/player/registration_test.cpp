@@ -87,6 +87,10 @@ TEST_F(RegistrationTest, TheRequestIsSignedWithTheConfiguredPhrase) {
 
 TEST_F(RegistrationTest, RepliesAndWhatTheyLeave) {
     const std::string tooLong(65, 'a');
+    const std::string account = R"({"code":0,"uid":"u1","ukey":"k1",)";
+    const std::string deep = account + R"("x":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    const std::string huge = account + R"("pad":")" + std::string(50 << 20, 'p') + "\"}";
+    const std::string notUtf8 = account + "\"nick\":\"\xff\xfe\xc0\xaf\"}";
     const struct {
         const char* name;
         bwtest::HttpReply reply;
@@ -104,6 +108,9 @@ TEST_F(RegistrationTest, RepliesAndWhatTheyLeave) {
         {"uid with a blank", reply(200, R"({"code":0,"uid":"a b","ukey":"k1"})"), "", "", "usable account"},
         {"ukey missing", reply(200, R"({"code":0,"uid":"u1"})"), "", "", "usable account"},
         {"server error", reply(500, R"({"code":0,"uid":"u1","ukey":"k1"})"), "", "", "!!! Network Error !!!  500:"},
+        {"nested a million levels", reply(200, deep), "", "", "nested deeper than 256 levels"},
+        {"50 MB", reply(200, huge), "", "", "too long"},
+        {"not UTF-8", reply(200, notUtf8), "", "", "not a JSON object"},
         {"closed without reply", reply(200, "", 0, bwtest::HttpReply::Kind::CloseWithoutReply), "", "", "!!! Network Error !!!  0:"},
     };
     for (const auto& c : cases) {
