@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -23,7 +24,23 @@ bool parseSeed(std::string_view text, uint32_t& out) {
     return true;
 }
 
+// Whole seconds from 1970 up to the end of year 9999.
+bool parseClock(std::string_view text, int64_t& out) {
+    constexpr int64_t kLast = 253402300799;
+    int64_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
+    if (value < 0 || value > kLast) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
+
+int64_t headlessFrameLimit(const Options& options) {
+    if (options.frames > 0) return options.frames;
+    return options.autoplay ? kAutoplayFrameCap : kHeadlessFrameCap;
+}
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
     ParsedOptions result;
@@ -108,32 +125,56 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             }
             while (url.back() == '/') url.pop_back();
             o.accountServer = url;
+        } else if (name == "--clock") {
+            if (!value(v)) return error("--clock needs a Unix time in seconds");
+            int64_t seconds = 0;
+            if (!parseClock(v, seconds)) {
+                return error("--clock needs whole seconds since 1970 (UTC), not '" + std::string(v) + "'");
+            }
+            o.clock = seconds;
         } else {
             return error("unknown option '" + std::string(arg) + "'");
         }
     }
+    // A window runs in real time; only a headless run can step the clock with its frames.
+    if (o.clock && !o.headless) return error("--clock needs --headless");
     return result;
 }
 
 std::string usage(const std::string& program) {
-    return "usage: " + program +
-           " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
-           "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
-           "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
-           "  --headless            no window; draws only the frames it captures\n"
-           "  --frames N            run N frames, then exit\n"
-           "  --screenshot-dir DIR  write shot-NNNNNN.png (frame number) into DIR\n"
-           "  --screenshot-every N  capture every N-th frame (default 60)\n"
-           "  --writable DIR        folder for the save file and settings\n"
-           "  --content DIR         content folder (images, layouts, data)\n"
-           "  --engine-demo         show the engine's demo scene instead of the game\n"
-           "  --actor-demo          show the heroes, artifacts and monsters with their shots\n"
-           "  --seed N              seed of the game's random numbers (default: from the clock)\n"
-           "  --autoplay            tap and drag by itself wherever the game waits for the player\n"
-           "  --log FILE            also write the log to FILE\n"
-           "  --debug-cfg           apply debug_cfg.json from the writable folder at launch\n"
-           "  --account-server URL  base URL of the account server (default: none, no registration)\n"
-           "  --help                show this help\n";
+    // One line per option; keep the list in step with parseOptions() and the README.
+    static const char* const kOptions[][2] = {
+        {"--headless", "no window; fixed 1/60 s steps, draws only the frames it captures"},
+        {"--frames N", "run N frames, then exit (default headless: until the autoplay's road\n"
+                       "                        ends, else 36000 frames; autoplay at most 300000)"},
+        {"--screenshot-dir DIR", "write shot-NNNNNN.png (frame number) into DIR"},
+        {"--screenshot-every N", "capture every N-th frame (default 60)"},
+        {"--writable DIR", "folder for the save file and settings"},
+        {"--content DIR", "content folder (images, layouts, data)"},
+        {"--engine-demo", "show the engine's demo scene instead of the game"},
+        {"--actor-demo", "show the heroes, artifacts and monsters with their shots"},
+        {"--seed N", "seed of every random generator (default: from the clock)"},
+        {"--autoplay", "tap and drag by itself wherever the game waits for the player"},
+        {"--log FILE", "also write the log to FILE"},
+        {"--debug-cfg", "apply debug_cfg.json from the writable folder at launch"},
+        {"--account-server URL", "base URL of the account server (default: none, no registration)"},
+        {"--clock SECONDS", "headless only: the wall clock starts at this Unix time and advances\n"
+                            "                        with the frames; dates in UTC"},
+        {"--help", "show this help"},
+    };
+    std::string text = "usage: " + program +
+                       " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
+                       "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
+                       "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
+                       "       [--clock SECONDS]\n"
+                       "       " + program + " --check-content [DIR]\n";
+    for (const auto& [option, what] : kOptions) {
+        std::string line = "  " + std::string(option);
+        line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+        text += line + what + "\n";
+    }
+    text += "  --check-content [DIR] check a content folder (default: the built-in one) and exit\n";
+    return text;
 }
 
 }  // namespace host

@@ -2,8 +2,8 @@
 // The desktop program's command line.
 //   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
 //             [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]
-//             [--autoplay]
-//             [--log FILE] [--debug-cfg] [--account-server URL] [--help]
+//             [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL] [--clock SECONDS]
+//             [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
 #include <cstdint>
@@ -27,7 +27,17 @@ struct Options {
     std::string logFile;        // empty: no copy of the log
     bool debugConfig = false;   // apply debug_cfg.json from the writable folder at launch
     std::string accountServer;  // empty: the build's setting (by default none)
+    // Headless only: the wall clock starts at this Unix time (seconds) and advances with the
+    // frame steps; dates are taken in UTC.
+    std::optional<int64_t> clock;
 };
+
+// A headless run without --frames ends by itself: with --autoplay when the autoplay's road
+// ends or after kAutoplayFrameCap frames, without it after kHeadlessFrameCap frames.
+constexpr int64_t kHeadlessFrameCap = 36000;
+constexpr int64_t kAutoplayFrameCap = 300000;
+// The most frames a headless run with these options lasts.
+int64_t headlessFrameLimit(const Options& options);
 
 struct ParsedOptions {
     enum class Status { Run, Help, Error };

@@ -16,9 +16,11 @@
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
+#include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Time.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/headless/HeadlessView.h"
@@ -31,6 +33,7 @@
 #include "host/ActorDemo.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
+#include "loading/Autoplay.h"
 #include "player/UserData.h"
 
 namespace host {
@@ -109,15 +112,22 @@ private:
     int failures_ = 0;
 };
 
+// Fixed steps; work handed to other threads is waited for where it is handed off, so the same
+// command repeats frame for frame.
 void runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& shots) {
     engine::FrameRunner runner(&runtime);
-    for (int64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    runner.setWaitForJobs(true);
+    const int64_t limit = headlessFrameLimit(options);
+    for (int64_t frame = 0; frame < limit; ++frame) {
         if (runtime.isEndRequested()) break;
+        // Without a frame count the run ends with the autoplay's road.
+        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) break;
         followView(runtime);
         runtime.setDrawEnabled(shots.wants(runtime.getFrameCount() + 1));
         runner.step();
+        engine::advanceSteppedWallClock(runner.getStep());
     }
 }
 
@@ -168,6 +178,26 @@ private:
     int sink_ = 0;
 };
 
+// For the length of a run: the stepped clock of --clock, and (headless) waiting for hand-offs
+// from the start, since the profile's registration is sent before the first frame.
+class ReproducibleRun {
+public:
+    explicit ReproducibleRun(const Options& options) : clock_(options.clock.has_value()), wait_(options.headless) {
+        if (clock_) engine::startSteppedWallClock(*options.clock * 1000);
+        if (wait_) engine::JobRegistry::instance().setWaitForHandOffs(true);
+    }
+    ~ReproducibleRun() {
+        if (wait_) engine::JobRegistry::instance().setWaitForHandOffs(false);
+        if (clock_) engine::stopSteppedWallClock();
+    }
+    ReproducibleRun(const ReproducibleRun&) = delete;
+    ReproducibleRun& operator=(const ReproducibleRun&) = delete;
+
+private:
+    bool clock_;
+    bool wait_;
+};
+
 uint32_t seedFromClock() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
@@ -197,8 +227,9 @@ int run(const Options& options) {
         engine::log("blazewing: cannot write the log file %s", options.logFile.c_str());
         return 1;
     }
+    ReproducibleRun reproducible(options);
     const uint32_t seed = options.seed ? *options.seed : seedFromClock();
-    engine::Random::shared().seed(seed);
+    engine::Random::seedAll(seed);
     engine::log("seed %u", seed);
 
     engine::Files& files = engine::Files::instance();

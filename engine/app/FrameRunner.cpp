@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Runtime.h"
+#include "engine/base/JobRegistry.h"
 #include "engine/event/EventHub.h"
 
 namespace engine {
@@ -15,6 +16,20 @@ constexpr double kTimeEpsilon = 1e-6;
 
 FrameRunner::FrameRunner(Runtime* runtime, double step)
     : runtime_(runtime ? runtime : Runtime::getInstance()), step_(step) {}
+
+FrameRunner::~FrameRunner() { setWaitForJobs(false); }
+
+void FrameRunner::setWaitForJobs(bool wait) {
+    if (wait == waitForJobs_) return;
+    JobRegistry& jobs = JobRegistry::instance();
+    if (wait) {
+        registryWaitedBefore_ = jobs.isWaitingForHandOffs();
+        jobs.setWaitForHandOffs(true);
+    } else {
+        jobs.setWaitForHandOffs(registryWaitedBefore_);
+    }
+    waitForJobs_ = wait;
+}
 
 void FrameRunner::step() {
     runtime_->mainLoop(step_);

@@ -4,6 +4,10 @@
 //
 // Input is handed to the event hub at once, between frames, the way a window's events
 // arrive between two frames. Locations are in design coordinates (origin bottom-left, y up).
+//
+// With setWaitForJobs(true) work handed off to other threads (HTTP requests, background reads:
+// the JobRegistry) is waited for where it is handed off, so a run repeats frame for frame.
+// Off by default, so a test can hold a reply across frames.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +25,15 @@ public:
 
     // Uses Runtime::getInstance() when `runtime` is null.
     explicit FrameRunner(Runtime* runtime = nullptr, double step = kDefaultStep);
+    // Gives back the registry's waiting as it was before setWaitForJobs(true).
+    ~FrameRunner();
+    FrameRunner(const FrameRunner&) = delete;
+    FrameRunner& operator=(const FrameRunner&) = delete;
+
+    // Turns the JobRegistry's waiting for hand-offs on from now until turned off again or the
+    // runner goes.
+    void setWaitForJobs(bool wait);
+    bool isWaitingForJobs() const { return waitForJobs_; }
 
     double getStep() const { return step_; }
     void setStep(double seconds) { step_ = seconds; }
@@ -61,6 +74,8 @@ private:
     Runtime* runtime_;
     double step_;
     uint64_t framesRun_ = 0;
+    bool waitForJobs_ = false;
+    bool registryWaitedBefore_ = false;
 };
 
 }  // namespace engine

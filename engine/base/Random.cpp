@@ -16,6 +16,21 @@ Random& Random::shared() {
     return instance;
 }
 
+Random& Random::visual() {
+    static Random instance = [] {
+        Random r;
+        r.seed(kVisualDefaultSeed);
+        return r;
+    }();
+    return instance;
+}
+
+void Random::seedAll(uint32_t seed) {
+    shared().seed(seed);
+    // A different stream from the game's, still fixed by the one seed.
+    visual().seed(seed ^ 0x9E3779B9u);
+}
+
 void Random::seed(uint32_t seed) {
     seed_ = seed;
     engine_.seed(seed);

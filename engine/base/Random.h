@@ -1,6 +1,7 @@
 #pragma once
 // The shared, seedable 32-bit Mersenne Twister. Game rules draw from it; purely visual
-// effects use a generator of their own so that a replay with the same seed stays the same.
+// effects (shakes, particles) draw from visual(), so that they never change the game's draws.
+// seedAll() seeds both from one run seed, so a replay with the same seed stays the same.
 
 #include <cstdint>
 #include <random>
@@ -10,6 +11,11 @@ namespace engine {
 class Random {
 public:
     static Random& shared();
+    // The visual effects' generator; seeded with kVisualDefaultSeed until seedAll().
+    static Random& visual();
+    static constexpr uint32_t kVisualDefaultSeed = 20190531u;
+    // shared() gets `seed`, visual() a seed derived from it.
+    static void seedAll(uint32_t seed);
 
     void seed(uint32_t seed);
     uint32_t seedInUse() const { return seed_; }

@@ -131,6 +131,26 @@ std::string Files::fullPathFor(const std::string& name) const {
     return std::string();
 }
 
+std::string Files::nameForLog(const std::string& path) const {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        folders.push_back(writable_);
+        for (const auto& searchPath : searchPaths_) {
+            if (isAbsolute(searchPath)) folders.push_back(join(searchPath, ""));
+        }
+        folders.push_back(root_);
+    }
+    for (std::string folder : folders) {
+        if (folder.empty()) continue;
+        if (folder.back() != '/') folder += '/';
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+            return path.substr(folder.size());
+        if (path + "/" == folder) return ".";
+    }
+    return path;
+}
+
 void Files::setWritablePath(const std::string& path) {
     // Relative names would otherwise be resolved through the root and search paths on reading
     // while writes land below the working folder.
@@ -205,7 +225,7 @@ bool Files::writeDurably(const std::string& path, const std::string& data) {
     }
     if (step) {
         if (fd >= 0) ::unlink(temp.c_str());
-        log("Files: cannot write %s (%s: %s)", path.c_str(), step, std::strerror(err));
+        log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
         return false;
     }
     // The new content is in place; a failed folder sync only means the rename may not
@@ -240,7 +260,7 @@ bool Files::writeFile(const std::string& path, const std::string& data) {
         err = errno;
     }
     if (step) {
-        log("Files: cannot write %s (%s: %s)", path.c_str(), step, std::strerror(err));
+        log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
         return false;
     }
     return true;
@@ -248,11 +268,13 @@ bool Files::writeFile(const std::string& path, const std::string& data) {
 
 bool Files::rename(const std::string& from, const std::string& to) {
     if (fault(Op::Rename, from)) {
-        log("Files: cannot rename %s to %s (injected fault)", from.c_str(), to.c_str());
+        log("Files: cannot rename %s to %s (injected fault)", nameForLog(from).c_str(), nameForLog(to).c_str());
         return false;
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        log("Files: cannot rename %s to %s (%s)", from.c_str(), to.c_str(), std::strerror(errno));
+        const int err = errno;
+        log("Files: cannot rename %s to %s (%s)", nameForLog(from).c_str(), nameForLog(to).c_str(),
+            std::strerror(err));
         return false;
     }
     return true;
@@ -265,18 +287,19 @@ bool Files::remove(const std::string& path) {
 
 bool Files::fsyncDirectory(const std::string& dir) {
     if (fault(Op::FsyncDir, dir)) {
-        log("Files: cannot sync folder %s (injected fault)", dir.c_str());
+        log("Files: cannot sync folder %s (injected fault)", nameForLog(dir).c_str());
         return false;
     }
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        log("Files: cannot sync folder %s (%s)", dir.c_str(), std::strerror(errno));
+        const int err = errno;
+        log("Files: cannot sync folder %s (%s)", nameForLog(dir).c_str(), std::strerror(err));
         return false;
     }
     bool ok = ::fsync(fd) == 0;
     int err = errno;
     ::close(fd);
-    if (!ok) log("Files: cannot sync folder %s (%s)", dir.c_str(), std::strerror(err));
+    if (!ok) log("Files: cannot sync folder %s (%s)", nameForLog(dir).c_str(), std::strerror(err));
     return ok;
 }
 

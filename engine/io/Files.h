@@ -33,6 +33,10 @@ public:
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath() const { return writable_; }
 
+    // A path as log lines name it: relative to the writable folder or the content folder it
+    // lies in (so runs in different folders log the same); other paths unchanged.
+    std::string nameForLog(const std::string& path) const;
+
     bool exists(const std::string& name) const;
     // Whole-file reads; false (and empty output) when the file cannot be read.
     bool readText(const std::string& name, std::string& out) const;

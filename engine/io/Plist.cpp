@@ -637,12 +637,12 @@ bool readFile(const std::string& name, Value& out, bool exactPath) {
     std::string text;
     Files& files = Files::instance();
     if (!(exactPath ? files.readTextAt(name, text) : files.readText(name, text))) {
-        log("plist: cannot read %s", name.c_str());
+        log("plist: cannot read %s", files.nameForLog(name).c_str());
         return false;
     }
     std::string error;
     if (!parseBuffer(text.data(), text.size(), out, &error)) {
-        log("plist: cannot parse %s: %s", name.c_str(), error.c_str());
+        log("plist: cannot parse %s: %s", Files::instance().nameForLog(name).c_str(), error.c_str());
         return false;
     }
     return true;
@@ -738,7 +738,7 @@ ValueMap readMap(const std::string& name, Lookup lookup) {
     Value root;
     if (!readFile(name, root, lookup == Lookup::ExactPath)) return ValueMap();
     if (!root.isMap()) {
-        log("plist: %s does not hold a dictionary", name.c_str());
+        log("plist: %s does not hold a dictionary", Files::instance().nameForLog(name).c_str());
         return ValueMap();
     }
     return std::move(root.asMap());
@@ -748,7 +748,7 @@ ValueList readList(const std::string& name, Lookup lookup) {
     Value root;
     if (!readFile(name, root, lookup == Lookup::ExactPath)) return ValueList();
     if (!root.isList()) {
-        log("plist: %s does not hold an array", name.c_str());
+        log("plist: %s does not hold an array", Files::instance().nameForLog(name).c_str());
         return ValueList();
     }
     return std::move(root.asList());

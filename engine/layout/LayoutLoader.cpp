@@ -76,13 +76,14 @@ private:
         auto nested = LayoutCache::instance().load(besideOrSearched(name, outer.path));
         if (!nested) return nullptr;
         if (std::find(stack_.begin(), stack_.end(), nested->fileId) != stack_.end()) {
-            log("Layout \"%s\": \"%s\" includes itself; left empty", outer.path.c_str(),
+            log("Layout \"%s\": \"%s\" includes itself; left empty",
+                Files::instance().nameForLog(outer.path).c_str(),
                 name.c_str());
             return nullptr;
         }
         if (stack_.size() >= kMaxNesting) {
             log("Layout \"%s\": files nested deeper than %zu; \"%s\" left empty",
-                outer.path.c_str(), kMaxNesting, name.c_str());
+                Files::instance().nameForLog(outer.path).c_str(), kMaxNesting, name.c_str());
             return nullptr;
         }
         stack_.push_back(nested->fileId);

@@ -12,6 +12,7 @@
 
 #include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/layout/LayoutData.h"
 
 namespace engine {
@@ -153,7 +154,7 @@ bool readNumbers(const Json& v, std::size_t count, double lo, double hi, bool in
 // Context for messages: the file and the node being read.
 class Reader {
 public:
-    Reader(const std::string& path) : path_(path) {}
+    Reader(const std::string& path) : path_(Files::instance().nameForLog(path)) {}
 
     void warn(const std::string& where, const std::string& what) const {
         log("Layout \"%s\": %s: %s", path_.c_str(), where.c_str(), what.c_str());
@@ -604,7 +605,7 @@ public:
     }
 
 private:
-    const std::string& path_;
+    const std::string path_;  // as log lines name it
     std::set<int> ids_;  // node ids met so far in this file
 };
 
@@ -657,25 +658,26 @@ Color4B LayoutNodeData::getColor4(LayoutProp prop, Color4B fallback) const {
 std::shared_ptr<const LayoutFileData> parseLayoutFile(const std::string& text,
                                                       const std::string& path,
                                                       LayoutFileId fileId) {
+    const std::string shown = Files::instance().nameForLog(path);
     // The node reader recurses per level, so deep files are refused before parsing.
     if (jsonNestingDepth(text) > kMaxJsonDepth) {
-        log("Layout \"%s\": nested deeper than %zu levels", path.c_str(), kMaxJsonDepth);
+        log("Layout \"%s\": nested deeper than %zu levels", shown.c_str(), kMaxJsonDepth);
         return nullptr;
     }
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        log("Layout \"%s\": not valid JSON at offset %zu: %s", path.c_str(), doc.GetErrorOffset(),
+        log("Layout \"%s\": not valid JSON at offset %zu: %s", shown.c_str(), doc.GetErrorOffset(),
             rapidjson::GetParseError_En(doc.GetParseError()));
         return nullptr;
     }
     if (!doc.IsObject()) {
-        log("Layout \"%s\": the file must hold a JSON object", path.c_str());
+        log("Layout \"%s\": the file must hold a JSON object", shown.c_str());
         return nullptr;
     }
     auto rootIt = doc.FindMember("root");
     if (rootIt == doc.MemberEnd()) {
-        log("Layout \"%s\": no \"root\" node", path.c_str());
+        log("Layout \"%s\": no \"root\" node", shown.c_str());
         return nullptr;
     }
     Reader reader(path);
@@ -683,7 +685,7 @@ std::shared_ptr<const LayoutFileData> parseLayoutFile(const std::string& text,
     file->path = path;
     file->fileId = fileId;
     if (!reader.readNode(rootIt->value, "root", file->root)) {
-        log("Layout \"%s\": the root node is unusable", path.c_str());
+        log("Layout \"%s\": the root node is unusable", shown.c_str());
         return nullptr;
     }
     const Json* timeline = nullptr;

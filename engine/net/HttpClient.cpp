@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/app/Runtime.h"
+#include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/ThreadQueue.h"
 
@@ -89,15 +90,21 @@ void HttpClient::send(HttpRequest request, Callback callback) {
         deliver(job, std::move(refused));
         return;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (job.request.connectTimeout < 0) job.request.connectTimeout = connectTimeout_;
-    if (job.request.timeout < 0) job.request.timeout = timeout_;
-    jobs_.push_back(std::move(job));
-    // Workers start with the first request, one more whenever every worker is busy.
-    if (workers_.size() < workerCount_ && jobs_.size() + running_ > workers_.size()) {
-        workers_.emplace_back([this] { workerLoop(); });
+    JobRegistry& registry = JobRegistry::instance();
+    job.jobId = registry.begin("HTTP " + job.request.url);
+    const JobRegistry::Id id = job.jobId;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (job.request.connectTimeout < 0) job.request.connectTimeout = connectTimeout_;
+        if (job.request.timeout < 0) job.request.timeout = timeout_;
+        jobs_.push_back(std::move(job));
+        // Workers start with the first request, one more whenever every worker is busy.
+        if (workers_.size() < workerCount_ && jobs_.size() + running_ > workers_.size()) {
+            workers_.emplace_back([this] { workerLoop(); });
+        }
+        wake_.notify_one();
     }
-    wake_.notify_one();
+    registry.handedOff(id);
 }
 
 std::size_t HttpClient::getPendingCount() const {
@@ -107,12 +114,14 @@ std::size_t HttpClient::getPendingCount() const {
 
 void HttpClient::shutdown() {
     std::vector<std::thread> workers;
+    std::deque<Job> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         shared_->closed = true;
-        jobs_.clear();
+        dropped.swap(jobs_);
         workers.swap(workers_);
     }
+    for (const Job& job : dropped) JobRegistry::instance().end(job.jobId);
     wake_.notify_all();
     for (std::thread& worker : workers) worker.join();
 }
@@ -128,6 +137,7 @@ void HttpClient::workerLoop() {
         lock.unlock();
         HttpResponse response = perform(job.request);
         deliver(job, std::move(response));
+        JobRegistry::instance().end(job.jobId);
         lock.lock();
         --running_;
     }

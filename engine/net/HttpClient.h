@@ -3,6 +3,10 @@
 // response is handed to its callback on the game thread, through the runtime's game-thread
 // queue, at the start of a later frame.
 //
+// Every request is a job of the engine's JobRegistry, ended once its reply is posted to the
+// game thread; when hand-offs are waited for (headless runs), send() returns only then, so the
+// reply arrives at the start of the next frame on every run.
+//
 // The queue is taken from the runtime when a request is sent, so the runtime must outlive
 // the requests in flight. Shutting the client down (or destroying it) aborts the transfers
 // in flight, joins the workers and drops every callback not yet delivered.
@@ -82,6 +86,7 @@ private:
         HttpRequest request;
         Callback callback;
         uint64_t runtimeGeneration = 0;  // the runtime whose game thread gets the response
+        uint64_t jobId = 0;              // in the JobRegistry
     };
     // Outlives the client in the tasks posted to the game thread, so a late delivery can
     // see that the client is gone.

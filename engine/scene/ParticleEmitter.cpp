@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/render/Texture.h"
@@ -118,7 +119,8 @@ ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config)
 bool ParticleEmitter::initWithConfig(const ParticleConfig& config, const std::string& folder) {
     if (!Node::init()) return false;
     config_ = config;
-    random_.seed(config.seed);
+    // The file's seed fixes an emitter's look within a run; the run's seed varies it between runs.
+    random_.seed(config.seed ^ (Random::visual().seedInUse() * 2654435761u));
     if (texture_) {
         texture_->release();
         texture_ = nullptr;

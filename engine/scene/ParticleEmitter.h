@@ -32,7 +32,7 @@ struct ParticleConfig {
     Color4F endColor{1, 1, 1, 0}, endColorVariance{0, 0, 0, 0};
     Vec2 positionVariance;
     bool additive = false;
-    uint32_t seed = 1;
+    uint32_t seed = 1;  // mixed with the run's visual seed (Random::visual())
 
     // Reads the keys present in `map`; the rest keep their defaults. Values are clamped to
     // sane ranges.

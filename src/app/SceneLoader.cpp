@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Caches.h"
+#include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
@@ -113,6 +114,7 @@ void SceneLoader::onEnter() {
             break;
     }
     pushScreen(screen);
+    Autoplay::screenPushed(curDef_, screen);
 
     if (engine::Node* common = getCommonUI())
         common->setVisible(curDef_ != LOADING && curDef_ != BATTLE);

@@ -31,9 +31,8 @@ std::string getTimeStamp() {
 }
 
 std::string getCurrentDate() {
-    std::time_t seconds = static_cast<std::time_t>(secondsNow());
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return "";
+    if (!engine::wallClockCalendar(engine::wallClockMillis(), local)) return "";
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &local);
     return text;

@@ -10,5 +10,6 @@ int64_t getCurrentTime();
 int32_t getSysTime();
 // The seconds count as decimal text.
 std::string getTimeStamp();
-// Today's local date as eight digits: year, month, day.
+// Today's local date as eight digits: year, month, day (in UTC while the engine's clock is
+// stepped).
 std::string getCurrentDate();

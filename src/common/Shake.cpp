@@ -1,16 +1,12 @@
 #include "common/Shake.h"
 
-#include <random>
-
+#include "engine/base/Random.h"
 #include "engine/scene/Node.h"
 
 namespace {
 
-// A visual effect: its own generator, so that shaking never changes the game's draws.
-float jitter01() {
-    static std::mt19937 generator{20190531u};
-    return static_cast<float>(static_cast<double>(generator() >> 1) / 2147483648.0);
-}
+// A visual effect: the visual generator, so that shaking never changes the game's draws.
+float jitter01() { return engine::Random::visual().random01(); }
 
 }  // namespace
 

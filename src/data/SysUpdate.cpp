@@ -67,7 +67,7 @@ bool install(const std::string& name, const std::string& body) {
     const std::string target = folder + name;
     const std::string temp = target + ".download";
     if (!files.writeDurably(temp, body)) {
-        engine::log("SysUpdate: cannot write %s", temp.c_str());
+        engine::log("SysUpdate: cannot write %s", files.nameForLog(temp).c_str());
         return false;
     }
     std::string written;
@@ -81,7 +81,7 @@ bool install(const std::string& name, const std::string& body) {
         return false;
     }
     if (!files.rename(temp, target)) {
-        engine::log("SysUpdate: cannot install %s", target.c_str());
+        engine::log("SysUpdate: cannot install %s", files.nameForLog(target).c_str());
         files.remove(temp);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "common/ResCSB.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
 #include "engine/event/Touch.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "engine/ui/Button.h"
+#include "loading/Autoplay.h"
 #include "loading/PreloadFiles.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
@@ -270,7 +272,13 @@ void Loading::startWorker() {
             paths.push_back(engine::Files::instance().fullPathFor("res/" + name));
     }
     if (worker_.joinable()) worker_.join();
-    worker_ = std::thread(readPreloadFiles, std::move(paths));
+    engine::JobRegistry& jobs = engine::JobRegistry::instance();
+    const engine::JobRegistry::Id job = jobs.begin("preload files");
+    worker_ = std::thread([paths = std::move(paths), job]() mutable {
+        readPreloadFiles(std::move(paths));
+        engine::JobRegistry::instance().end(job);
+    });
+    jobs.handedOff(job);
 }
 
 void Loading::addLoadProgress() {
@@ -346,10 +354,10 @@ void Loading::waitForTap() {
             engine::Runtime::getInstance()->getEventHub()->addListener(listener, this);
             touchListener = listener;
             // Unattended runs of the desktop program tap by themselves after a second.
-            if (engine::Runtime::getInstance()->getSetting("autoplay") == "1") {
+            if (Autoplay::isOn()) {
                 scheduleOnce([this](float) {
                     if (touchListener) onTouchBegan(nullptr);
-                }, 1.0f, "autoplayTap");
+                }, Autoplay::kTitleTapDelay, "autoplayTap");
             }
         }, 0, "tapListener");
     }, 0, "titleLoop");

@@ -72,7 +72,8 @@ private:
     int mapId = 0;
     int difficulty = 0;
     std::deque<std::string> csbQueue;
-    // Reads the preload list; joined when the layer goes, so it never outlives the program.
+    // Reads the preload list (a job of the engine's registry, so a headless run waits for it
+    // where it starts); joined when the layer goes, so it never outlives the program.
     std::thread worker_;
     int csbCount = 0;
     int fileCount = 0;

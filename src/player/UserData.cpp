@@ -7,6 +7,7 @@
 #include "bridge/JniUtil.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
@@ -33,9 +34,8 @@ bool take(int& balance, int n) {
 }
 
 int todayAsNumber() {
-    std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    engine::wallClockCalendar(engine::wallClockMillis(), local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 

@@ -4,9 +4,9 @@
 #include <rapidjson/error/en.h>
 
 #include <cctype>
-#include <ctime>
 #include <string>
 
+#include "common/Clock.h"
 #include "common/MD5.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/JsonDepth.h"
@@ -87,8 +87,7 @@ void UserData::initUid() {
         return;
     }
     if (registering_) return;
-    const long long now = static_cast<long long>(std::time(nullptr));
-    std::string body = "nickname=" + formEncode(nickname) + "&t=" + std::to_string(now);
+    std::string body = "nickname=" + formEncode(nickname) + "&t=" + getTimeStamp();
     const std::string phrase = BW_ACCOUNT_SIGN_PHRASE;
     body += "&sig=" + MD5(phrase + body + phrase).md5();
 

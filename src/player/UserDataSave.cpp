@@ -213,7 +213,8 @@ bool UserData::saveData() {
 
     if (!files.writeDurably(temp, text)) {
         files.remove(temp);
-        engine::log("UserData: save failed writing %s; the profile file is unchanged", temp.c_str());
+        engine::log("UserData: save failed writing %s; the profile file is unchanged",
+                    files.nameForLog(temp).c_str());
         return false;
     }
     const bool hadMain = files.existsAt(savePath);
@@ -283,11 +284,11 @@ void UserData::loadData() {
         const bool anyCopy = chosen > 0 || found[0] != Copy::Missing || found[1] != Copy::Missing ||
                              found[2] != Copy::Missing;
         if (chosen > 0) {
-            engine::log("UserData: profile restored from %s (%s)", names[chosen].c_str(),
-                        notes.c_str());
+            engine::log("UserData: profile restored from %s (%s)",
+                        files.nameForLog(names[chosen]).c_str(), notes.c_str());
         } else if (anyCopy) {
-            engine::log("UserData: no copy in %s is a profile (%s); a new profile starts",
-                        folderOf(savePath).c_str(), notes.c_str());
+            engine::log("UserData: no copy of %s is a profile (%s); a new profile starts",
+                        files.nameForLog(savePath).c_str(), notes.c_str());
         }
     }
     // With no profile anywhere, a parsable copy of version 0 still loads as one: nothing is
