@@ -61,6 +61,10 @@ if(BW_BUILD_TESTS)
         BW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         BW_CONTENT_DIR="${BW_CONTENT_DIR}"
         BW_BLAZEWING_EXE="$<TARGET_FILE:blazewing>")
+    # Long scenario loops run in the plain build only; the sanitizer builds run a short sample.
+    if(BW_SANITIZE OR BW_TSAN)
+        target_compile_definitions(bw_test_support PUBLIC BW_SANITIZED_BUILD=1)
+    endif()
     file(GLOB_RECURSE BW_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
     foreach(test_src ${BW_TESTS})
         get_filename_component(test_name ${test_src} NAME_WE)

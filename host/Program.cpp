@@ -118,17 +118,19 @@ void runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& 
     engine::FrameRunner runner(&runtime);
     runner.setWaitForJobs(true);
     const int64_t limit = headlessFrameLimit(options);
-    for (int64_t frame = 0; frame < limit; ++frame) {
-        if (runtime.isEndRequested()) break;
+    int64_t frame = 0;
+    for (; frame < limit; ++frame) {
+        if (runtime.isEndRequested()) return;
         // Without a frame count the run ends with the autoplay's road.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
+        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) return;
         engine::View* view = runtime.getView();
-        if (view && !view->pollEvents()) break;
+        if (view && !view->pollEvents()) return;
         followView(runtime);
         runtime.setDrawEnabled(shots.wants(runtime.getFrameCount() + 1));
         runner.step();
         engine::advanceSteppedWallClock(runner.getStep());
     }
+    if (options.frames == 0) engine::log("blazewing: no frame count given; stopped after %lld frames", (long long)frame);
 }
 
 void runWindowed(engine::Runtime& runtime, const Options& options) {

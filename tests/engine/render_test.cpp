@@ -13,6 +13,7 @@
 #include "support/RuntimeFixture.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/Files.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -663,6 +664,29 @@ TEST_F(RenderTest, ParticlesAndDebugShapesDraw) {
     const Color4B left = frame.at(179, 100), right = frame.at(180, 100);
     EXPECT_GT(std::max(left.b, right.b), 100) << bwtest::describe(left) << bwtest::describe(right);
     EXPECT_TRUE(colorNear(frame.at(170, 100), kBlack, kOpaqueTolerance));
+}
+
+TEST_F(RenderTest, ParticlesRepeatUnderTheSameRunSeedAndVaryWithIt) {
+    ParticleConfig config;
+    config.emissionRate = 120;
+    config.speed = 50;
+    config.speedVariance = 40;
+    config.angleVariance = 180;
+    config.lifetimeVariance = 0.5f;
+    // Where the particles are after a few frames of an emitter made under `seed`.
+    auto positionsUnder = [&](uint32_t seed) {
+        Random::seedAll(seed);
+        RefPtr<ParticleEmitter> emitter(ParticleEmitter::createWithConfig(config));
+        for (int i = 0; i < 10; ++i) emitter->update(1.0f / 60);
+        std::vector<Vec2> positions;
+        for (const Particle& p : emitter->getParticles()) positions.push_back(p.position);
+        return positions;
+    };
+    const std::vector<Vec2> first = positionsUnder(7);
+    ASSERT_GT(first.size(), 5u);
+    EXPECT_EQ(positionsUnder(7), first);
+    EXPECT_NE(positionsUnder(8), first);
+    Random::visual().seed(Random::kVisualDefaultSeed);
 }
 
 // ---- backends and lifetimes ----

@@ -127,6 +127,7 @@ protected:
     }
     void TearDown() override {
         engine::setWallClockForTesting(nullptr);
+        engine::stopSteppedWallClock();
         if (hadTz_)
             setenv("TZ", savedTz_.c_str(), 1);
         else
@@ -171,6 +172,29 @@ TEST_F(ClockTest, DateFollowsTheLocalZone) {
     setenv("TZ", "JST-9", 1);
     tzset();
     EXPECT_EQ(getCurrentDate(), "20190601");
+}
+
+TEST_F(ClockTest, ASteppedClockStartsWhereToldMovesOnlyWithTheStepsAndDatesInUtc) {
+    // Five hours behind UTC: local midnight of 1 January 2026 UTC is still 31 December.
+    setenv("TZ", "EST5", 1);
+    tzset();
+    engine::startSteppedWallClock(1767225600000LL);
+    EXPECT_EQ(getTimeStamp(), "1767225600");
+    EXPECT_EQ(getCurrentDate(), "20260101");
+    for (int i = 0; i < 60; ++i) engine::advanceSteppedWallClock(1.0 / 60.0);
+    EXPECT_EQ(getCurrentTime(), 1767225601000LL) << "60 steps of 1/60 s are one second";
+    EXPECT_EQ(getSysTime(), 1767225601);
+    engine::advanceSteppedWallClock(86398.0);
+    EXPECT_EQ(getTimeStamp(), "1767311999");
+    EXPECT_EQ(getCurrentDate(), "20260101");
+    engine::advanceSteppedWallClock(1.0);
+    EXPECT_EQ(getCurrentDate(), "20260102");
+    engine::advanceSteppedWallClock(-5.0);
+    EXPECT_EQ(getTimeStamp(), "1767312000") << "the clock never goes back";
+    engine::stopSteppedWallClock();
+    EXPECT_FALSE(engine::isWallClockStepped());
+    setClock(1767225600000LL);
+    EXPECT_EQ(getCurrentDate(), "20251231") << "without the stepped clock dates are local again";
 }
 
 TEST_F(ClockTest, RealClockIsPresentDayAndMovesInMilliseconds) {
@@ -315,6 +339,32 @@ TEST_F(RuntimeHelpersTest, ShakeStoppedEarlyPutsTheNodeBack) {
     EXPECT_NE(node->getPosition(), engine::Vec2(10, 20));
     node->stopAllActions();
     EXPECT_EQ(node->getPosition(), engine::Vec2(10, 20));
+}
+
+TEST_F(RuntimeHelpersTest, ShakeFollowsTheRunSeedAndLeavesTheGamesDrawsAlone) {
+    // The node's positions over a shake, and the game's next draw after it.
+    auto shakeUnder = [this](uint32_t seed) {
+        engine::Random::seedAll(seed);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Runtime::getInstance()->runWithScene(scene);
+        engine::Node* node = engine::Node::create();
+        scene->addChild(node);
+        frames(1);
+        node->runAction(Shake::create(0.25f, 10));
+        std::vector<engine::Vec2> path;
+        for (int i = 0; i < 12; ++i) {
+            frames(1);
+            path.push_back(node->getPosition());
+        }
+        const uint32_t gameDraw = engine::Random::shared().nextRaw();
+        engine::Runtime::destroyInstance();
+        return std::make_pair(path, gameDraw);
+    };
+    const auto first = shakeUnder(7);
+    EXPECT_EQ(shakeUnder(7), first) << "the same seed shakes the same way";
+    EXPECT_NE(shakeUnder(8).first, first.first);
+    engine::Random::seedAll(7);
+    EXPECT_EQ(engine::Random::shared().nextRaw(), first.second) << "shaking draws nothing from the game's generator";
 }
 
 TEST(ShakeTest, ReverseNegatesAndCloneCopies) {

@@ -46,6 +46,43 @@ TEST(HostOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(big.options.frames, 3000000000LL);
 }
 
+TEST(HostOptions, ClockIsAUnixTimeForHeadlessRuns) {
+    ParsedOptions p = parse({"--headless", "--clock", "1767225600"});
+    ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
+    EXPECT_EQ(p.options.clock, 1767225600);
+    EXPECT_EQ(parse({"--clock=0", "--headless"}).options.clock, 0);
+    EXPECT_FALSE(parse({"--headless"}).options.clock.has_value());
+}
+
+TEST(HostOptions, HeadlessRunsWithoutAFrameCountStopByThemselves) {
+    struct Case {
+        std::vector<const char*> args;
+        int64_t limit;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, host::kHeadlessFrameCap},
+        {{"--headless", "--autoplay"}, host::kAutoplayFrameCap},
+        {{"--headless", "--frames", "50"}, 50},
+        {{"--headless", "--autoplay", "--frames", "400000"}, 400000},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions p = parse(c.args);
+        ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
+        EXPECT_EQ(host::headlessFrameLimit(p.options), c.limit) << c.args.size();
+    }
+    EXPECT_EQ(host::kHeadlessFrameCap, 36000);
+    EXPECT_EQ(host::kAutoplayFrameCap, 300000);
+}
+
+TEST(HostOptions, UsageListsEveryOption) {
+    const std::string text = host::usage("blazewing");
+    for (const char* option : {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
+                               "--content", "--engine-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
+                               "--account-server", "--clock", "--help", "--check-content"}) {
+        EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option << " has no line of its own";
+    }
+}
+
 TEST(HostOptions, HelpStopsParsing) {
     EXPECT_EQ(parse({"--help"}).status, ParsedOptions::Status::Help);
     EXPECT_EQ(parse({"--frames", "5", "-h", "--bogus"}).status, ParsedOptions::Status::Help);
@@ -80,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--screenshot-dir"}, "--screenshot-dir"},
                       BadCase{{"--writable="}, "--writable"}, BadCase{{"--content"}, "--content"},
                       BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--fullscreen"}, "'--fullscreen'"},
-                      BadCase{{"frames"}, "'frames'"}, BadCase{{"--headless", "-x"}, "'-x'"}));
+                      BadCase{{"frames"}, "'frames'"}, BadCase{{"--headless", "-x"}, "'-x'"},
+                      BadCase{{"--clock", "1767225600"}, "--headless"},
+                      BadCase{{"--headless", "--clock"}, "--clock"},
+                      BadCase{{"--headless", "--clock", "-1"}, "'-1'"},
+                      BadCase{{"--headless", "--clock", "2026-01-01"}, "'2026-01-01'"},
+                      BadCase{{"--headless", "--clock=253402300800"}, "'253402300800'"},
+                      BadCase{{"--headless", "--clock", "1.5"}, "'1.5'"}));
 
 }  // namespace

@@ -1,0 +1,176 @@
+// Headless runs of the desktop program as repeatable experiments: the same command in fresh
+// folders writes the same log and the same screenshot bytes; the stepped clock reaches the
+// profile; a run without a frame count ends by itself; log lines never name the run's folder.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+// Runs the program in `workingDir` with the test drivers.
+RunResult runIn(const fs::path& workingDir, const std::vector<std::string>& args) {
+    std::string command = "cd " + quote(workingDir.string()) +
+                          " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
+    for (const std::string& a : args) command += " " + quote(a);
+    command += " 2>&1";
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+class HeadlessReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bw_replay_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // A fresh folder to run in.
+    fs::path freshFolder(const std::string& name) {
+        fs::path folder = dir_ / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+    fs::path dir_;
+};
+
+// The full check: one minute of play from a fresh profile into the battle, a screenshot a
+// second. The sanitizer builds run the part up to just past the battle's first frames.
+#ifdef BW_SANITIZED_BUILD
+constexpr const char* kFrames = "420";
+#else
+constexpr const char* kFrames = "3600";
+#endif
+
+TEST_F(HeadlessReplay, TheSameCommandInFreshFoldersWritesTheSameLogAndScreenshots) {
+    struct Run {
+        std::string log;
+        std::map<std::string, std::string> shots;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        // Each run in a folder of its own; the second names its folders with absolute paths.
+        const fs::path here = freshFolder("run-" + std::to_string(i + 1) + std::string(i, 'x'));
+        const std::string prefix = i == 1 ? here.string() + "/" : "";
+        RunResult r = runIn(here, {"--headless", "--autoplay", "--seed", "7", "--clock", "1767225600", "--frames",
+                                   kFrames, "--writable", prefix + "W", "--screenshot-dir", prefix + "S", "--log",
+                                   prefix + "run.log"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        Run run{readFile(here / "run.log"), filesIn(here / "S")};
+        EXPECT_NE(run.log.find("SceneDef->2"), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find(dir_.string()), std::string::npos) << "a log line names the run's folder:\n"
+                                                                  << run.log;
+        runs.push_back(std::move(run));
+    }
+    const int64_t frames = std::atoll(kFrames);
+    ASSERT_EQ(runs[0].shots.size(), static_cast<size_t>(frames / 60));
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(runs[i].log, runs[0].log) << "run " << i + 1;
+        ASSERT_EQ(runs[i].shots.size(), runs[0].shots.size());
+        for (const auto& [name, bytes] : runs[0].shots) {
+            EXPECT_TRUE(runs[i].shots.at(name) == bytes) << name << " differs in run " << i + 1;
+        }
+    }
+}
+
+TEST_F(HeadlessReplay, TheSteppedClockDatesTheProfileInUtc) {
+    const fs::path here = freshFolder("clock");
+    struct Case {
+        const char* clock;
+        const char* day;
+    };
+    // 1 January 2026 00:00 UTC, and ten seconds before it: the day is stamped after the
+    // notice page's three seconds.
+    const std::vector<Case> cases = {{"1767225600", "20260101"}, {"1767225590", "20251231"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const std::string writable = (here / c.clock).string();
+        RunResult r = runIn(here, {"--headless", "--frames", "240", "--clock", c.clock, "--writable", writable});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string profile = readFile(fs::path(writable) / "user.xml");
+        const std::string stamp = std::string("<key>currentTime</key>\n\t<integer>") + c.day + "</integer>";
+        EXPECT_NE(profile.find(stamp), std::string::npos) << profile.substr(0, 2000);
+    }
+    // A window runs in real time: the stepped clock is refused.
+    RunResult windowed = runIn(here, {"--frames", "3", "--clock", "1767225600"});
+    EXPECT_EQ(windowed.exitCode, 2) << windowed.output;
+    EXPECT_NE(windowed.output.find("--clock needs --headless"), std::string::npos) << windowed.output;
+}
+
+TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
+    const fs::path here = freshFolder("unbounded");
+    RunResult autoplay = runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
+    EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
+    EXPECT_NE(autoplay.output.find("SceneDef->2"), std::string::npos) << autoplay.output;
+    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the battle screen"), std::string::npos)
+        << autoplay.output;
+
+    RunResult idle = runIn(here, {"--headless", "--writable", "B"});
+    EXPECT_EQ(idle.exitCode, 0) << idle.output;
+    EXPECT_NE(idle.output.find("stopped after 36000 frames"), std::string::npos) << idle.output;
+    EXPECT_EQ(idle.output.find("SceneDef->2"), std::string::npos) << "nobody tapped the title page";
+}
+
+TEST_F(HeadlessReplay, LogLinesNameWritableFilesWithoutTheirFolder) {
+    const fs::path here = freshFolder("names");
+    const fs::path writable = here / "profile";
+    fs::create_directories(writable);
+    std::ofstream(writable / "user.xml") << "not a profile";
+    RunResult r = runIn(here, {"--headless", "--frames", "5", "--writable", writable.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("user.xml"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(writable.string()), std::string::npos) << r.output;
+}
+
+}  // namespace
