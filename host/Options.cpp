@@ -142,7 +142,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 }
 
 std::string usage(const std::string& program) {
-    // One line per option; keep the list in step with parseOptions() and the README.
+    // One entry per option (--check-content is read by host/ContentCheckOption); keep the list
+    // in step with parseOptions() and the README.
     static const char* const kOptions[][2] = {
         {"--headless", "no window; fixed 1/60 s steps, draws only the frames it captures"},
         {"--frames N", "run N frames, then exit (default headless: until the autoplay's road\n"
@@ -160,6 +161,7 @@ std::string usage(const std::string& program) {
         {"--account-server URL", "base URL of the account server (default: none, no registration)"},
         {"--clock SECONDS", "headless only: the wall clock starts at this Unix time and advances\n"
                             "                        with the frames; dates in UTC"},
+        {"--check-content [DIR]", "check a content folder (default: the built-in one) and exit"},
         {"--help", "show this help"},
     };
     std::string text = "usage: " + program +
@@ -173,7 +175,6 @@ std::string usage(const std::string& program) {
         line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
         text += line + what + "\n";
     }
-    text += "  --check-content [DIR] check a content folder (default: the built-in one) and exit\n";
     return text;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "host/Options.h"
@@ -74,12 +77,16 @@ TEST(HostOptions, HeadlessRunsWithoutAFrameCountStopByThemselves) {
     EXPECT_EQ(host::kAutoplayFrameCap, 300000);
 }
 
-TEST(HostOptions, UsageListsEveryOption) {
+TEST(HostOptions, UsageAndReadmeListEveryOption) {
     const std::string text = host::usage("blazewing");
+    std::ifstream in(std::string(BW_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
     for (const char* option : {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
                                "--content", "--engine-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
                                "--account-server", "--clock", "--help", "--check-content"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option << " has no line of its own";
+        EXPECT_NE(readme.find(std::string("| `") + option), std::string::npos) << option << " is not in the README";
     }
 }
 
