@@ -130,7 +130,8 @@ void runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& 
         runner.step();
         engine::advanceSteppedWallClock(runner.getStep());
     }
-    if (options.frames == 0) engine::log("blazewing: no frame count given; stopped after %lld frames", (long long)frame);
+    if (options.frames == 0)
+        engine::log("blazewing: no frame count given; stopped after %" PRId64 " frames", frame);
 }
 
 void runWindowed(engine::Runtime& runtime, const Options& options) {

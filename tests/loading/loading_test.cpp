@@ -231,6 +231,23 @@ TEST_F(LoadingTest, FourFilesShowQuarterStepsAndTheTitleWaitsAPointOneSecondsAft
     EXPECT_LE(frames, 10);
 }
 
+TEST_F(LoadingTest, WhenHandOffsAreWaitedForTheListIsReadInTheFrameThatStartsTheWorker) {
+    writePreloadList({"1.png", "2.png", "3.png", "4.png"}, {});
+    runner_->setWaitForJobs(true);
+    Loading* loading = show(0, 0);
+    ASSERT_NE(loading, nullptr);
+    runner_->runFor(2.99);
+    ASSERT_EQ(loading->getTitleNode(), nullptr) << "still the notice page";
+    runner_->step();  // the notice page ends: the worker starts and is waited for
+    ASSERT_EQ(loading->getTotalCount(), 4);
+    EXPECT_EQ(PreloadFiles::pendingFiles(), 0u);
+    runner_->step();
+    ASSERT_NE(loading->getProgressLabel(), nullptr);
+    EXPECT_EQ(loading->getProgressLabel()->getString(), "100%") << "the first tick sees the list empty";
+    // 0.1 s after that tick, then the title's frames: the same count every run.
+    EXPECT_EQ(framesUntil([&] { return loading->isWaitingForTap(); }, 60), 7);
+}
+
 TEST_F(LoadingTest, NewPlayerTapsIntoTheTutorialLevelWithTheTrialHeroAndASecondTapIsIgnored) {
     UserData::getInstance()->setNewbieGuideCnt(1010);
     Loading* loading = show(0, 0);
