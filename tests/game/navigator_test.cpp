@@ -15,6 +15,7 @@
 #include "engine/render/Caches.h"
 #include "engine/sched/Scheduler.h"
 #include "game/GameTestSupport.h"
+#include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
 
@@ -206,6 +207,26 @@ TEST_F(NavigatorTest, EveryChangeLogsItsSceneDef) {
     EXPECT_EQ(countLog("SceneDef->4"), 1);
     EXPECT_EQ(countLog("SceneDef->9"), 1);
     EXPECT_EQ(countLog("SceneDef->3"), 1);
+}
+
+TEST_F(NavigatorTest, TheAutoplaysRoadEndsWhenTheBattleScreenShows) {
+    for (const bool autoplay : {false, true}) {
+        SCOPED_TRACE(autoplay ? "autoplay" : "no autoplay");
+        engine::Runtime::getInstance()->setSetting("autoplay", autoplay ? "1" : "0");
+        launch();
+        go(MAIN);
+        go(BATTLE, level(2, 0));  // the level's loading screen first
+        EXPECT_FALSE(Autoplay::hasRoadEnded());
+        SceneLoader::loadScene(BATTLE, level(2, 0));
+        frames(1);  // the loading screen goes; the battle screen is asked for
+        EXPECT_NE(screenName(), "SceneDef 2");
+        EXPECT_FALSE(Autoplay::hasRoadEnded()) << "the battle screen has not run yet";
+        frames(1);
+        EXPECT_EQ(screenName(), "SceneDef 2");
+        EXPECT_EQ(Autoplay::hasRoadEnded(), autoplay) << "ends in the battle screen's first frame";
+        EXPECT_EQ(countLog("autoplay: the road ends at the battle screen"), autoplay ? 1 : 0);
+        engine::Runtime::destroyInstance();
+    }
 }
 
 TEST_F(NavigatorTest, CommonUIHiddenOnLoadingAndBattleOnly) {
