@@ -129,7 +129,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!value(v)) return error("--clock needs a Unix time in seconds");
             int64_t seconds = 0;
             if (!parseClock(v, seconds)) {
-                return error("--clock needs whole seconds since 1970 (UTC), not '" + std::string(v) + "'");
+                return error("--clock needs whole seconds since 1970 (UTC), not '" +
+                             std::string(v) + "'");
             }
             o.clock = seconds;
         } else {
@@ -146,8 +147,9 @@ std::string usage(const std::string& program) {
     // in step with parseOptions() and the README.
     static const char* const kOptions[][2] = {
         {"--headless", "no window; fixed 1/60 s steps, draws only the frames it captures"},
-        {"--frames N", "run N frames, then exit (default headless: until the autoplay's road\n"
-                       "                        ends, else 36000 frames; autoplay at most 300000)"},
+        {"--frames N",
+         "run N frames, then exit (default headless: until the autoplay's road\n"
+         "                        ends, else 36000 frames; autoplay at most 300000)"},
         {"--screenshot-dir DIR", "write shot-NNNNNN.png (frame number) into DIR"},
         {"--screenshot-every N", "capture every N-th frame (default 60)"},
         {"--writable DIR", "folder for the save file and settings"},
@@ -159,8 +161,9 @@ std::string usage(const std::string& program) {
         {"--log FILE", "also write the log to FILE"},
         {"--debug-cfg", "apply debug_cfg.json from the writable folder at launch"},
         {"--account-server URL", "base URL of the account server (default: none, no registration)"},
-        {"--clock SECONDS", "headless only: the wall clock starts at this Unix time and advances\n"
-                            "                        with the frames; dates in UTC"},
+        {"--clock SECONDS",
+         "headless only: the wall clock starts at this Unix time and advances\n"
+         "                        with the frames; dates in UTC"},
         {"--check-content [DIR]", "check a content folder (default: the built-in one) and exit"},
         {"--help", "show this help"},
     };

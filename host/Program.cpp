@@ -184,8 +184,9 @@ private:
 // For the length of a run: the stepped clock of --clock, and (headless) waiting for hand-offs
 // from the start, since the profile's registration is sent before the first frame.
 class ReproducibleRun {
-public:
-    explicit ReproducibleRun(const Options& options) : clock_(options.clock.has_value()), wait_(options.headless) {
+  public:
+    explicit ReproducibleRun(const Options& options)
+        : clock_(options.clock.has_value()), wait_(options.headless) {
         if (clock_) engine::startSteppedWallClock(*options.clock * 1000);
         if (wait_) engine::JobRegistry::instance().setWaitForHandOffs(true);
     }
@@ -196,7 +197,7 @@ public:
     ReproducibleRun(const ReproducibleRun&) = delete;
     ReproducibleRun& operator=(const ReproducibleRun&) = delete;
 
-private:
+  private:
     bool clock_;
     bool wait_;
 };

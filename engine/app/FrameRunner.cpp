@@ -17,7 +17,9 @@ constexpr double kTimeEpsilon = 1e-6;
 FrameRunner::FrameRunner(Runtime* runtime, double step)
     : runtime_(runtime ? runtime : Runtime::getInstance()), step_(step) {}
 
-FrameRunner::~FrameRunner() { setWaitForJobs(false); }
+FrameRunner::~FrameRunner() {
+    setWaitForJobs(false);
+}
 
 void FrameRunner::setWaitForJobs(bool wait) {
     if (wait == waitForJobs_) return;

@@ -268,7 +268,8 @@ bool Files::writeFile(const std::string& path, const std::string& data) {
 
 bool Files::rename(const std::string& from, const std::string& to) {
     if (fault(Op::Rename, from)) {
-        log("Files: cannot rename %s to %s (injected fault)", nameForLog(from).c_str(), nameForLog(to).c_str());
+        log("Files: cannot rename %s to %s (injected fault)", nameForLog(from).c_str(),
+            nameForLog(to).c_str());
         return false;
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {

@@ -642,7 +642,8 @@ bool readFile(const std::string& name, Value& out, bool exactPath) {
     }
     std::string error;
     if (!parseBuffer(text.data(), text.size(), out, &error)) {
-        log("plist: cannot parse %s: %s", Files::instance().nameForLog(name).c_str(), error.c_str());
+        log("plist: cannot parse %s: %s", Files::instance().nameForLog(name).c_str(),
+            error.c_str());
         return false;
     }
     return true;

@@ -47,7 +47,8 @@ std::shared_ptr<const LayoutFileData> LayoutCache::load(const std::string& path)
     if (auto it = files_.find(resolved); it != files_.end()) return it->second;
     std::string text;
     if (!Files::instance().readText(resolved, text)) {
-        log("Layout \"%s\": cannot read \"%s\"", path.c_str(), Files::instance().nameForLog(resolved).c_str());
+        log("Layout \"%s\": cannot read \"%s\"", path.c_str(),
+            Files::instance().nameForLog(resolved).c_str());
         return nullptr;
     }
     auto file = parseLayoutFile(text, resolved, fileIdFor(resolved));

@@ -77,8 +77,7 @@ private:
         if (!nested) return nullptr;
         if (std::find(stack_.begin(), stack_.end(), nested->fileId) != stack_.end()) {
             log("Layout \"%s\": \"%s\" includes itself; left empty",
-                Files::instance().nameForLog(outer.path).c_str(),
-                name.c_str());
+                Files::instance().nameForLog(outer.path).c_str(), name.c_str());
             return nullptr;
         }
         if (stack_.size() >= kMaxNesting) {

@@ -154,10 +154,10 @@ bool readNumbers(const Json& v, std::size_t count, double lo, double hi, bool in
 // Context for messages: the file and the node being read.
 class Reader {
 public:
-    Reader(const std::string& path) : path_(Files::instance().nameForLog(path)) {}
+  Reader(const std::string& path) : path_(Files::instance().nameForLog(path)) {}
 
-    void warn(const std::string& where, const std::string& what) const {
-        log("Layout \"%s\": %s: %s", path_.c_str(), where.c_str(), what.c_str());
+  void warn(const std::string& where, const std::string& what) const {
+      log("Layout \"%s\": %s: %s", path_.c_str(), where.c_str(), what.c_str());
     }
 
     // Converts `v` as `type`; false when it does not fit.
@@ -605,8 +605,8 @@ public:
     }
 
 private:
-    const std::string path_;  // as log lines name it
-    std::set<int> ids_;  // node ids met so far in this file
+  const std::string path_;  // as log lines name it
+  std::set<int> ids_;       // node ids met so far in this file
 };
 
 }  // namespace

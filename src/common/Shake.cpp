@@ -6,7 +6,9 @@
 namespace {
 
 // A visual effect: the visual generator, so that shaking never changes the game's draws.
-float jitter01() { return engine::Random::visual().random01(); }
+float jitter01() {
+    return engine::Random::visual().random01();
+}
 
 }  // namespace
 

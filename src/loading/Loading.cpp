@@ -355,9 +355,11 @@ void Loading::waitForTap() {
             touchListener = listener;
             // Unattended runs of the desktop program tap by themselves after a second.
             if (Autoplay::isOn()) {
-                scheduleOnce([this](float) {
-                    if (touchListener) onTouchBegan(nullptr);
-                }, Autoplay::kTitleTapDelay, "autoplayTap");
+                scheduleOnce(
+                    [this](float) {
+                        if (touchListener) onTouchBegan(nullptr);
+                    },
+                    Autoplay::kTitleTapDelay, "autoplayTap");
             }
         }, 0, "tapListener");
     }, 0, "titleLoop");

@@ -29,7 +29,7 @@ using engine::Runtime;
 
 // Log lines written while it exists.
 class LogLines {
-public:
+  public:
     LogLines() {
         sink_ = engine::addLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -44,7 +44,7 @@ public:
         return n;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     int sink_ = 0;
@@ -52,7 +52,7 @@ private:
 
 // A gate the job thread waits at until the test opens it.
 class Gate {
-public:
+  public:
     void open() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -65,7 +65,7 @@ public:
         changed_.wait(lock, [this] { return open_; });
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;
@@ -168,7 +168,7 @@ TEST(JobRegistry, TheFrameRunnersOptionHoldsWaitingUntilItIsTurnedOffOrTheRunner
 }
 
 class HttpJobs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server_.isListening());
         client_ = std::make_unique<engine::HttpClient>(4);
@@ -200,7 +200,8 @@ TEST_F(HttpJobs, WhenWaitingEveryReplyArrivesInTheFrameAfterItsRequest) {
             deliveredIn = runner.runtime().getFrameCount();
             body = r.bodyText();
         });
-        EXPECT_EQ(JobRegistry::instance().getRunningCount(), 0u) << "send() returned before the reply was posted";
+        EXPECT_EQ(JobRegistry::instance().getRunningCount(), 0u)
+            << "send() returned before the reply was posted";
         EXPECT_FALSE(deliveredIn.has_value()) << "replies wait for a frame";
         const uint64_t framesBefore = runner.runtime().getFrameCount();
         runner.step();

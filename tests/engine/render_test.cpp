@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FrameImage.h"
-#include "support/RuntimeFixture.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -26,6 +24,8 @@
 #include "engine/scene/ShapeNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "support/FrameImage.h"
+#include "support/RuntimeFixture.h"
 
 using namespace engine;
 using bwtest::colorNear;

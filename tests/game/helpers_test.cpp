@@ -364,7 +364,8 @@ TEST_F(RuntimeHelpersTest, ShakeFollowsTheRunSeedAndLeavesTheGamesDrawsAlone) {
     EXPECT_EQ(shakeUnder(7), first) << "the same seed shakes the same way";
     EXPECT_NE(shakeUnder(8).first, first.first);
     engine::Random::seedAll(7);
-    EXPECT_EQ(engine::Random::shared().nextRaw(), first.second) << "shaking draws nothing from the game's generator";
+    EXPECT_EQ(engine::Random::shared().nextRaw(), first.second)
+        << "shaking draws nothing from the game's generator";
 }
 
 TEST(ShakeTest, ReverseNegatesAndCloneCopies) {

@@ -1,3 +1,5 @@
+#include "host/Options.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,8 +7,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "host/Options.h"
 
 using host::ParsedOptions;
 
@@ -80,13 +80,17 @@ TEST(HostOptions, HeadlessRunsWithoutAFrameCountStopByThemselves) {
 TEST(HostOptions, UsageAndReadmeListEveryOption) {
     const std::string text = host::usage("blazewing");
     std::ifstream in(std::string(BW_SOURCE_DIR) + "/README.md");
-    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     ASSERT_FALSE(readme.empty());
-    for (const char* option : {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
-                               "--content", "--engine-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
-                               "--account-server", "--clock", "--help", "--check-content"}) {
-        EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option << " has no line of its own";
-        EXPECT_NE(readme.find(std::string("| `") + option), std::string::npos) << option << " is not in the README";
+    for (const char* option :
+         {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
+          "--content", "--engine-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
+          "--account-server", "--clock", "--help", "--check-content"}) {
+        EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos)
+            << option << " has no line of its own";
+        EXPECT_NE(readme.find(std::string("| `") + option), std::string::npos)
+            << option << " is not in the README";
     }
 }
 
@@ -123,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--screenshot-every=1.5"}, "'1.5'"},
                       BadCase{{"--screenshot-dir"}, "--screenshot-dir"},
                       BadCase{{"--writable="}, "--writable"}, BadCase{{"--content"}, "--content"},
-                      BadCase{{"--headless=yes"}, "--headless"}, BadCase{{"--fullscreen"}, "'--fullscreen'"},
-                      BadCase{{"frames"}, "'frames'"}, BadCase{{"--headless", "-x"}, "'-x'"},
+                      BadCase{{"--headless=yes"}, "--headless"},
+                      BadCase{{"--fullscreen"}, "'--fullscreen'"}, BadCase{{"frames"}, "'frames'"},
+                      BadCase{{"--headless", "-x"}, "'-x'"},
                       BadCase{{"--clock", "1767225600"}, "--headless"},
                       BadCase{{"--headless", "--clock"}, "--clock"},
                       BadCase{{"--headless", "--clock", "-1"}, "'-1'"},

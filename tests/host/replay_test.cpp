@@ -3,7 +3,6 @@
 // profile; a run without a frame count ends by itself; log lines never name the run's folder.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -27,8 +26,10 @@ struct RunResult {
 std::string quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
     }
     return q + "'";
 }
@@ -36,7 +37,8 @@ std::string quote(const std::string& s) {
 // Runs the program in `workingDir` with the test drivers.
 RunResult runIn(const fs::path& workingDir, const std::vector<std::string>& args) {
     std::string command = "cd " + quote(workingDir.string()) +
-                          " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
+                          " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                          quote(BW_BLAZEWING_EXE);
     for (const std::string& a : args) command += " " + quote(a);
     command += " 2>&1";
     RunResult result;
@@ -65,7 +67,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
 }
 
 class HeadlessReplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/bw_replay_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -103,14 +105,15 @@ TEST_F(HeadlessReplay, TheSameCommandInFreshFoldersWritesTheSameLogAndScreenshot
         // Each run in a folder of its own; the second names its folders with absolute paths.
         const fs::path here = freshFolder("run-" + std::to_string(i + 1) + std::string(i, 'x'));
         const std::string prefix = i == 1 ? here.string() + "/" : "";
-        RunResult r = runIn(here, {"--headless", "--autoplay", "--seed", "7", "--clock", "1767225600", "--frames",
-                                   kFrames, "--writable", prefix + "W", "--screenshot-dir", prefix + "S", "--log",
-                                   prefix + "run.log"});
+        RunResult r = runIn(here, {"--headless", "--autoplay", "--seed", "7", "--clock",
+                                   "1767225600", "--frames", kFrames, "--writable", prefix + "W",
+                                   "--screenshot-dir", prefix + "S", "--log", prefix + "run.log"});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         Run run{readFile(here / "run.log"), filesIn(here / "S")};
         EXPECT_NE(run.log.find("SceneDef->2"), std::string::npos) << run.log;
-        EXPECT_EQ(run.log.find(dir_.string()), std::string::npos) << "a log line names the run's folder:\n"
-                                                                  << run.log;
+        EXPECT_EQ(run.log.find(dir_.string()), std::string::npos)
+            << "a log line names the run's folder:\n"
+            << run.log;
         runs.push_back(std::move(run));
     }
     const int64_t frames = std::atoll(kFrames);
@@ -136,24 +139,29 @@ TEST_F(HeadlessReplay, TheSteppedClockDatesTheProfileInUtc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
         const std::string writable = (here / c.clock).string();
-        RunResult r = runIn(here, {"--headless", "--frames", "240", "--clock", c.clock, "--writable", writable});
+        RunResult r = runIn(
+            here, {"--headless", "--frames", "240", "--clock", c.clock, "--writable", writable});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string profile = readFile(fs::path(writable) / "user.xml");
-        const std::string stamp = std::string("<key>currentTime</key>\n\t<integer>") + c.day + "</integer>";
+        const std::string stamp =
+            std::string("<key>currentTime</key>\n\t<integer>") + c.day + "</integer>";
         EXPECT_NE(profile.find(stamp), std::string::npos) << profile.substr(0, 2000);
     }
     // A window runs in real time: the stepped clock is refused.
     RunResult windowed = runIn(here, {"--frames", "3", "--clock", "1767225600"});
     EXPECT_EQ(windowed.exitCode, 2) << windowed.output;
-    EXPECT_NE(windowed.output.find("--clock needs --headless"), std::string::npos) << windowed.output;
+    EXPECT_NE(windowed.output.find("--clock needs --headless"), std::string::npos)
+        << windowed.output;
 }
 
 TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
     const fs::path here = freshFolder("unbounded");
-    RunResult autoplay = runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
+    RunResult autoplay =
+        runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
     EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
     EXPECT_NE(autoplay.output.find("SceneDef->2"), std::string::npos) << autoplay.output;
-    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the battle screen"), std::string::npos)
+    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the battle screen"),
+              std::string::npos)
         << autoplay.output;
 
     RunResult idle = runIn(here, {"--headless", "--writable", "B"});

@@ -243,7 +243,8 @@ TEST_F(LoadingTest, WhenHandOffsAreWaitedForTheListIsReadInTheFrameThatStartsThe
     EXPECT_EQ(PreloadFiles::pendingFiles(), 0u);
     runner_->step();
     ASSERT_NE(loading->getProgressLabel(), nullptr);
-    EXPECT_EQ(loading->getProgressLabel()->getString(), "100%") << "the first tick sees the list empty";
+    EXPECT_EQ(loading->getProgressLabel()->getString(), "100%")
+        << "the first tick sees the list empty";
     // 0.1 s after that tick, then the title's frames: the same count every run.
     EXPECT_EQ(framesUntil([&] { return loading->isWaitingForTap(); }, 60), 7);
 }

@@ -75,7 +75,8 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& fullPath, double& durati
     if (it == chunks_.end()) {
         Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
         if (!chunk) {
-            log("audio: cannot decode %s: %s", Files::instance().nameForLog(fullPath).c_str(), Mix_GetError());
+            log("audio: cannot decode %s: %s", Files::instance().nameForLog(fullPath).c_str(),
+                Mix_GetError());
             return nullptr;
         }
         double bytesPerSecond = double(frequency_) * outputChannels_ * bytesPerSample_;
@@ -101,14 +102,16 @@ bool SdlAudioBackend::start(int id, const std::string& fullPath, bool loop, floa
     if (!chunk) return false;
     int channel = freeChannel();
     if (channel < 0) {
-        log("audio: every channel is busy, not playing %s", Files::instance().nameForLog(fullPath).c_str());
+        log("audio: every channel is busy, not playing %s",
+            Files::instance().nameForLog(fullPath).c_str());
         return false;
     }
     channelOwner_[channel] = id;
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         channelOwner_[channel] = -1;
-        log("audio: cannot play %s: %s", Files::instance().nameForLog(fullPath).c_str(), Mix_GetError());
+        log("audio: cannot play %s: %s", Files::instance().nameForLog(fullPath).c_str(),
+            Mix_GetError());
         return false;
     }
     channelSound_[channel] = id;

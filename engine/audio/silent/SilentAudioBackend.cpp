@@ -11,7 +11,8 @@ bool SilentAudioBackend::start(int, const std::string& fullPath, bool, float, do
     if (known == durations_.end()) {
         OggVorbisInfo info;
         if (!readOggVorbisInfo(fullPath, info)) {
-            log("audio: not an Ogg Vorbis file: %s", Files::instance().nameForLog(fullPath).c_str());
+            log("audio: not an Ogg Vorbis file: %s",
+                Files::instance().nameForLog(fullPath).c_str());
             return false;
         }
         known = durations_.emplace(fullPath, info.durationSeconds()).first;
