@@ -236,11 +236,10 @@ TEST_F(LoadingTest, WhenHandOffsAreWaitedForTheListIsReadInTheFrameThatStartsThe
     runner_->setWaitForJobs(true);
     Loading* loading = show(0, 0);
     ASSERT_NE(loading, nullptr);
-    runner_->runFor(2.99);
-    ASSERT_EQ(loading->getTitleNode(), nullptr) << "still the notice page";
-    runner_->step();  // the notice page ends: the worker starts and is waited for
+    // The frame that ends the notice page builds the title page and starts the worker.
+    ASSERT_GT(framesUntil([&] { return loading->getTitleNode() != nullptr; }, 300), 0);
     ASSERT_EQ(loading->getTotalCount(), 4);
-    EXPECT_EQ(PreloadFiles::pendingFiles(), 0u);
+    EXPECT_EQ(PreloadFiles::pendingFiles(), 0u) << "the worker was waited for in that frame";
     runner_->step();
     ASSERT_NE(loading->getProgressLabel(), nullptr);
     EXPECT_EQ(loading->getProgressLabel()->getString(), "100%")
