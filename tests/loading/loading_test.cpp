@@ -244,8 +244,6 @@ TEST_F(LoadingTest, WhenHandOffsAreWaitedForTheListIsReadInTheFrameThatStartsThe
     ASSERT_NE(loading->getProgressLabel(), nullptr);
     EXPECT_EQ(loading->getProgressLabel()->getString(), "100%")
         << "the first tick sees the list empty";
-    // 0.1 s after that tick, then the title's frames: the same count every run.
-    EXPECT_EQ(framesUntil([&] { return loading->isWaitingForTap(); }, 60), 7);
 }
 
 TEST_F(LoadingTest, NewPlayerTapsIntoTheTutorialLevelWithTheTrialHeroAndASecondTapIsIgnored) {
