@@ -3,7 +3,7 @@
 # not run) and runs every test, then does the same in a separate folder under AddressSanitizer
 # and UndefinedBehaviorSanitizer. Exits non-zero on the first failure.
 #   scripts/test.sh
-# Folders: build/ (plain) and build-asan/ (sanitizers) at the root of the tree.
+# Folders: build/ (plain), build-asan/ (sanitizers) and build-tsan/ (threads) at the root of the tree.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,8 +31,8 @@ LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0" \
 step "ThreadSanitizer build of the tests where host threads meet the game thread"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON -DBW_TSAN=ON \
     -DBW_BUILD_TESTS=ON -DBW_BUILD_BENCH=OFF
-cmake --build "$ROOT/build-tsan" -j "$JOBS" --target dispatcher_test host_thread_test loading_test
-for t in dispatcher_test host_thread_test loading_test; do
+cmake --build "$ROOT/build-tsan" -j "$JOBS" --target dispatcher_test host_thread_test loading_test jobs_test
+for t in dispatcher_test host_thread_test loading_test jobs_test; do
     TSAN_OPTIONS="halt_on_error=1" "$ROOT/build-tsan/$t" --gtest_brief=1
 done
 
