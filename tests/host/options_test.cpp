@@ -85,7 +85,7 @@ TEST(HostOptions, UsageAndReadmeListEveryOption) {
     ASSERT_FALSE(readme.empty());
     for (const char* option :
          {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
-          "--content", "--engine-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
+          "--content", "--engine-demo", "--actor-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
           "--account-server", "--clock", "--help", "--check-content"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos)
             << option << " has no line of its own";
