@@ -158,6 +158,9 @@ std::vector<uint8_t> encodePng(int width, int height, const uint8_t* pixels, std
     const bool alpha = !allOpaque(width, height, pixels, stride, layout.a);
     const std::size_t rowBytes = std::size_t(width) * (alpha ? 4 : 3) + 1;
 
+    // Room for the headers up front (also keeps GCC's overflow check from a false alarm on the
+    // first insert into an empty vector under the thread sanitizer).
+    out.reserve(64);
     out.insert(out.end(), kSignature, kSignature + 8);
     std::size_t chunk = openChunk(out, "IHDR");
     put32(out, uint32_t(width));
