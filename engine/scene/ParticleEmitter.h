@@ -18,10 +18,10 @@ namespace engine {
 class Texture;
 
 struct ParticleConfig {
-    std::string texture;          // "" = a plain square
+    std::string texture;  // "" = a plain square
     int maxParticles = 100;
-    float emissionRate = 10;      // per second
-    float duration = -1;          // seconds; -1 = for ever
+    float emissionRate = 10;  // per second
+    float duration = -1;      // seconds; -1 = for ever
     float lifetime = 1, lifetimeVariance = 0;
     float speed = 0, speedVariance = 0;
     float angle = 90, angleVariance = 0;  // degrees, counter-clockwise from +x
@@ -48,8 +48,9 @@ struct Particle {
 };
 
 class ParticleEmitter : public Node {
-public:
-    // A missing or empty file gives an emitter that emits nothing (logged once).
+  public:
+    // A missing or empty file gives an emitter that emits nothing (logged once). The file is
+    // read and parsed once (ParticleCache).
     static ParticleEmitter* create(const std::string& plistFile);
     static ParticleEmitter* createWithConfig(const ParticleConfig& config);
     bool initWithConfig(const ParticleConfig& config, const std::string& folder);
@@ -71,9 +72,10 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& transform) override;
 
-protected:
+  protected:
     ParticleEmitter() = default;
     ~ParticleEmitter() override;
+    bool initWithTextureName(const ParticleConfig& config, const std::string& textureName);
     void emit(const Affine& world);
     float spread(float value, float variance);
 
