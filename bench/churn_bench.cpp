@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -165,7 +166,10 @@ private:
 void BM_Churn(benchmark::State& state) {
     Content content;
     Churn churn;
+    const uint64_t before = Files::instance().getLookupCount();
     for (auto _ : state) churn.frame();
+    const double calls = double(Files::instance().getLookupCount() - before);
+    state.counters["fs_calls/frame"] = calls / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["sprites"] = kPopulation;
     state.counters["churn/frame"] = kChurn;
 }
