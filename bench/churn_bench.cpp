@@ -2,17 +2,18 @@
 // the 200 oldest are removed. Of the new ones, half are layout instances whose timeline swaps
 // textures, a quarter are sprites carrying a particle emitter, the rest plain sprites. The
 // content sits in the last of eight search paths, as the game's does. Drawn to the null
-// renderer. BM_Churn times the frame (creation, removal and the runtime's frame);
-// "fs_calls/frame" is the file layer's stat and open count per frame in the steady state.
+// renderer. BM_Churn times the creation and removal, BM_ChurnFrame the whole frame with the
+// runtime's own (timelines, particles, drawing); "fs_calls/frame" is the file layer's stat and
+// open count per frame in the steady state.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -73,10 +74,11 @@ void writeImage(const std::filesystem::path& path, uint8_t red) {
 
 // Eight search paths below a fresh folder; the effects live in the last one.
 class Content {
-public:
+  public:
     Content() {
         root_ = std::filesystem::temp_directory_path() / ("bw-churn-" + std::to_string(::getpid()));
-        for (int i = 0; i < kSearchPaths; ++i) std::filesystem::create_directories(root_ / ("pack" + std::to_string(i)));
+        for (int i = 0; i < kSearchPaths; ++i)
+            std::filesystem::create_directories(root_ / ("pack" + std::to_string(i)));
         const std::filesystem::path fx = root_ / ("pack" + std::to_string(kSearchPaths - 1)) / "fx";
         std::filesystem::create_directories(fx);
         writeImage(fx / "a.png", 250);
@@ -97,12 +99,12 @@ public:
         std::filesystem::remove_all(root_, ec);
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
 class Churn {
-public:
+  public:
     Churn() {
         Runtime::destroyInstance();
         runtime_ = Runtime::getInstance();
@@ -110,7 +112,7 @@ public:
         scene_ = Scene::create();
         runtime_->runWithScene(scene_);
         runtime_->mainLoop(FrameRunner::kDefaultStep);
-        for (int i = 0; i < kPopulation / kChurn; ++i) frame();
+        for (int i = 0; i < kPopulation / kChurn + 2; ++i) frame();
     }
     ~Churn() {
         live_.clear();
@@ -120,6 +122,11 @@ public:
 
     // One frame: the oldest go, new ones come, then the runtime's frame.
     void frame() {
+        churn();
+        runtime_->mainLoop(FrameRunner::kDefaultStep);
+    }
+
+    void churn() {
         while (live_.size() > kPopulation - kChurn) {
             live_.front()->removeFromParent();
             live_.pop_front();
@@ -130,27 +137,28 @@ public:
             scene_->addChild(node, int(serial_ % 3));
             live_.push_back(node);
         }
-        runtime_->mainLoop(FrameRunner::kDefaultStep);
     }
 
-private:
+    void runtimeFrame() { runtime_->mainLoop(FrameRunner::kDefaultStep); }
+
+  private:
     static Node* make(uint64_t serial) {
         Node* node = nullptr;
         switch (serial % 4) {
-        case 0:
-        case 1: {
-            Timeline* timeline = nullptr;
-            node = LayoutLoader::createNodeWithTimeline("fx/hit.csb", &timeline);
-            if (timeline) timeline->play(true);
-            break;
-        }
-        case 2:
-            node = Sprite::create("fx/a.png");
-            if (node) node->addChild(ParticleEmitter::create("fx/spark.plist"));
-            break;
-        default:
-            node = Sprite::create("fx/b.png");
-            break;
+            case 0:
+            case 1: {
+                Timeline* timeline = nullptr;
+                node = LayoutLoader::createNodeWithTimeline("fx/hit.csb", &timeline);
+                if (timeline) timeline->play(true);
+                break;
+            }
+            case 2:
+                node = Sprite::create("fx/a.png");
+                if (node) node->addChild(ParticleEmitter::create("fx/spark.plist"));
+                break;
+            default:
+                node = Sprite::create("fx/b.png");
+                break;
         }
         if (node) node->setPosition(float(serial * 37 % 1334), float(serial * 17 % 750));
         return node;
@@ -163,19 +171,40 @@ private:
     uint64_t serial_ = 0;
 };
 
-void BM_Churn(benchmark::State& state) {
+void report(benchmark::State& state, uint64_t lookupsBefore) {
+    const double calls = double(Files::instance().getLookupCount() - lookupsBefore);
+    state.counters["fs_calls/frame"] =
+        calls / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["sprites"] = kPopulation;
+    state.counters["churn/frame"] = kChurn;
+}
+
+// The whole frame: churn, then the runtime's frame (timelines, particles, drawing).
+void BM_ChurnFrame(benchmark::State& state) {
     Content content;
     Churn churn;
     const uint64_t before = Files::instance().getLookupCount();
     for (auto _ : state) churn.frame();
-    const double calls = double(Files::instance().getLookupCount() - before);
-    state.counters["fs_calls/frame"] = calls / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["sprites"] = kPopulation;
-    state.counters["churn/frame"] = kChurn;
+    report(state, before);
+}
+
+// The churn alone: making the 200 and removing the 200; the runtime's frame runs untimed.
+void BM_Churn(benchmark::State& state) {
+    Content content;
+    Churn churn;
+    const uint64_t before = Files::instance().getLookupCount();
+    for (auto _ : state) {
+        churn.churn();
+        state.PauseTiming();
+        churn.runtimeFrame();
+        state.ResumeTiming();
+    }
+    report(state, before);
 }
 
 }  // namespace
 
 BENCHMARK(BM_Churn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChurnFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

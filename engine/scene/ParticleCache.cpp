@@ -71,6 +71,7 @@ const ParticleCache::Entry& ParticleCache::get(const std::string& plistFile) {
         stored.entry.missing = true;
     }
     stored.entry.textureName = textureNameFor(stored.entry.config.texture, folderOf(path));
+    stored.entry.seeded.seed(stored.entry.config.seed);
     auto [placed, added] = entries_.insert_or_assign(plistFile, std::move(stored));
     return placed->second.entry;
 }

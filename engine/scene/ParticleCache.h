@@ -5,6 +5,7 @@
 // the shared caches are purged. Game thread only.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@ class ParticleCache {
         ParticleConfig config;
         std::string textureName;  // as given to the texture cache; "" = plain squares
         bool missing = false;     // the file was missing or empty
+        std::mt19937 seeded;      // a generator seeded with config.seed, for emitters to copy
     };
 
     static ParticleCache& instance();

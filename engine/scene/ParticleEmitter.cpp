@@ -84,7 +84,7 @@ ParticleConfig ParticleConfig::fromMap(const ValueMap& map) {
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
     const ParticleCache::Entry& entry = ParticleCache::instance().get(plistFile);
-    auto* node = new ParticleEmitter();
+    auto* node = new ParticleEmitter(entry.seeded, entry.config.seed);
     if (!node->initWithTextureName(entry.config, entry.textureName)) {
         delete node;
         return nullptr;
@@ -94,7 +94,7 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
 }
 
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
-    auto* node = new ParticleEmitter();
+    auto* node = new ParticleEmitter(config.seed);
     if (!node->initWithConfig(config, "")) {
         delete node;
         return nullptr;
@@ -111,7 +111,8 @@ bool ParticleEmitter::initWithTextureName(const ParticleConfig& config,
                                           const std::string& textureName) {
     if (!Node::init()) return false;
     config_ = config;
-    random_.seed(config.seed);
+    if (seededWith_ != config.seed) random_.seed(config.seed);
+    seededWith_.reset();
     if (texture_) {
         texture_->release();
         texture_ = nullptr;

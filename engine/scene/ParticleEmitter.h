@@ -5,6 +5,7 @@
 // from the emitter's own generator, never the shared game generator.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,7 +74,11 @@ class ParticleEmitter : public Node {
     void draw(Renderer& renderer, const Affine& transform) override;
 
   protected:
-    ParticleEmitter() = default;
+    // The generator starts seeded: the seed's copy from the particle cache, or the seed itself.
+    // Seeding a Mersenne Twister is most of an emitter's making; it is done once.
+    ParticleEmitter(const std::mt19937& seeded, uint32_t seed)
+        : random_(seeded), seededWith_(seed) {}
+    explicit ParticleEmitter(uint32_t seed) : random_(seed), seededWith_(seed) {}
     ~ParticleEmitter() override;
     bool initWithTextureName(const ParticleConfig& config, const std::string& textureName);
     void emit(const Affine& world);
@@ -83,6 +88,8 @@ class ParticleEmitter : public Node {
     Texture* texture_ = nullptr;  // retained
     std::vector<Particle> particles_;
     std::mt19937 random_;
+    // The seed random_ was freshly seeded with and has not drawn from since.
+    std::optional<uint32_t> seededWith_;
     float elapsed_ = 0;
     float emitCounter_ = 0;
     int totalEmitted_ = 0;
