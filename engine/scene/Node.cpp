@@ -336,7 +336,8 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 }
 
 void Node::setScale(float s) {
-    setScale(s, s);
+    scaleX_ = scaleY_ = s;
+    markTransformDirty();
 }
 
 void Node::setScale(float sx, float sy) {
