@@ -301,11 +301,6 @@ void Node::setLocalZOrder(int z) {
 
 // ---- transform ----
 
-void Node::markTransformDirty() {
-    localDirty_ = true;
-    markWorldDirty();
-}
-
 void Node::markWorldDirty() {
     // A node whose world transform is stale has only stale descendants: stop here.
     if (worldDirty_) return;
@@ -315,7 +310,6 @@ void Node::markWorldDirty() {
 }
 
 void Node::setPosition(const Vec2& p) {
-    if (p == position_) return;
     position_ = p;
     markTransformDirty();
 }

@@ -206,8 +206,11 @@ class Node : public Ref {
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
-    // For subclasses that change a transform property directly.
-    void markTransformDirty();
+    // For subclasses that change a transform property directly. Inline: moves are frequent.
+    void markTransformDirty() {
+        localDirty_ = true;
+        if (!worldDirty_) markWorldDirty();
+    }
     void markWorldDirty();
     uint8_t parentOpacityForCascade() const;
     Color3B parentColorForCascade() const;
@@ -229,6 +232,8 @@ class Node : public Ref {
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
 
+    // Beside the position: a move reads the flags on the cache line it writes.
+    mutable bool localDirty_ = true, worldDirty_ = true, inverseDirty_ = true;
     Vec2 position_;
     Vec2 anchor_;
     float scaleX_ = 1, scaleY_ = 1;
@@ -236,8 +241,6 @@ class Node : public Ref {
     float skewX_ = 0, skewY_ = 0;
     Size contentSize_;
     bool ignoreAnchorForPosition_ = false;
-    mutable Affine localTransform_, worldTransform_, worldInverse_;
-    mutable bool localDirty_ = true, worldDirty_ = true, inverseDirty_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
@@ -253,6 +256,8 @@ class Node : public Ref {
     std::function<void(Node*)> onDestroy_;
     PhysicsBody* physicsBody_ = nullptr;
     std::shared_ptr<LayoutRecord> layoutRecord_;
+    // Read when drawing and converting, so kept apart from what actions and timers touch.
+    mutable Affine localTransform_, worldTransform_, worldInverse_;
 };
 
 }  // namespace engine
