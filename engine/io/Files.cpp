@@ -245,11 +245,13 @@ std::string Files::readText(const std::string& name) const {
     return out;
 }
 
-bool Files::existsAt(const std::string& path) const { return !path.empty() && isRegularFile(path); }
+bool Files::existsAt(const std::string& path) const {
+    return !path.empty() && isRegularFile(path, lookups_);
+}
 
 bool Files::readTextAt(const std::string& path, std::string& out) const {
     out.clear();
-    return !path.empty() && readWhole(path, out);
+    return !path.empty() && readWhole(path, out, lookups_);
 }
 
 bool Files::writeDurably(const std::string& path, const std::string& data) {
