@@ -1,13 +1,14 @@
 #include "engine/io/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 
@@ -15,7 +16,9 @@ namespace engine {
 
 namespace {
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
@@ -23,7 +26,8 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-bool isRegularFile(const std::string& path) {
+bool isRegularFile(const std::string& path, std::atomic<uint64_t>& lookups) {
+    lookups.fetch_add(1, std::memory_order_relaxed);
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -37,8 +41,9 @@ std::string parentFolder(const std::string& path) {
 
 // Whole-file read into any byte container; no shared state, so safe from any thread.
 template <typename Container>
-bool readWhole(const std::string& path, Container& out) {
+bool readWhole(const std::string& path, Container& out, std::atomic<uint64_t>& lookups) {
     out.clear();
+    lookups.fetch_add(1, std::memory_order_relaxed);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
@@ -84,9 +89,32 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// No "." or ".." parts, no empty parts: one spelling per file, so a written path can be
+// matched against the names it may answer.
+bool isPlainRelative(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::size_t len = end - start;
+        if (len == 0) return false;
+        if (len == 1 && name[start] == '.') return false;
+        if (len == 2 && name[start] == '.' && name[start + 1] == '.') return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string withoutDotSlash(std::string path) {
+    while (path.size() >= 2 && path[0] == '.' && path[1] == '/') path.erase(0, 2);
+    return path;
+}
+
 std::string temporaryNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    return path + ".part-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1));
 }
 
 }  // namespace
@@ -99,36 +127,86 @@ Files& Files::instance() {
 void Files::setResourceRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = root;
+    forgetResolutionLocked();
 }
 
 void Files::addSearchPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.push_back(path);
+    forgetResolutionLocked();
 }
 
 void Files::clearSearchPaths() {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
+    forgetResolutionLocked();
+}
+
+void Files::forgetResolutionLocked() {
+    resolved_.clear();
+    epoch_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool Files::isCacheable(const std::string& name) const {
+    if (!isPlainRelative(name)) return false;
+    // Names inside the writable folder change under the game's feet; they are always looked up.
+    const std::string writable = withoutDotSlash(writable_);
+    return writable.empty() || isAbsolute(writable) ||
+           name.compare(0, writable.size(), writable) != 0;
 }
 
 std::string Files::fullPathFor(const std::string& name) const {
     if (name.empty()) return std::string();
-    if (isAbsolute(name)) return isRegularFile(name) ? name : std::string();
+    if (isAbsolute(name)) return isRegularFile(name, lookups_) ? name : std::string();
     std::string root;
     std::vector<std::string> paths;
+    bool cacheable = false;
+    uint64_t epoch = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        cacheable = isCacheable(name);
+        if (cacheable) {
+            auto it = resolved_.find(name);
+            if (it != resolved_.end()) return it->second;
+        }
         root = root_;
         paths = searchPaths_;
+        epoch = epoch_.load(std::memory_order_relaxed);
     }
+    std::string found;
     std::string candidate = join(root, name);
-    if (isRegularFile(candidate)) return candidate;
-    for (const auto& searchPath : paths) {
-        std::string folder = isAbsolute(searchPath) ? searchPath : join(root, searchPath);
-        candidate = join(folder, name);
-        if (isRegularFile(candidate)) return candidate;
+    if (isRegularFile(candidate, lookups_)) {
+        found = candidate;
+    } else {
+        for (const auto& searchPath : paths) {
+            std::string folder = isAbsolute(searchPath) ? searchPath : join(root, searchPath);
+            candidate = join(folder, name);
+            if (isRegularFile(candidate, lookups_)) {
+                found = candidate;
+                break;
+            }
+        }
     }
-    return std::string();
+    if (cacheable) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Something changed while the file system was asked: the answer may be stale.
+        if (epoch == epoch_.load(std::memory_order_relaxed)) resolved_.emplace(name, found);
+    }
+    return found;
+}
+
+void Files::forgetNamesOf(const std::string& path) {
+    std::string written = std::filesystem::path(path).lexically_normal().string();
+    written = withoutDotSlash(written);
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Any name this file could answer is a tail of its path after a "/" (or the whole path).
+    std::erase_if(resolved_, [&](const auto& entry) {
+        const std::string& name = entry.first;
+        if (written.size() < name.size()) return false;
+        if (written.compare(written.size() - name.size(), name.size(), name) != 0) return false;
+        return written.size() == name.size() || written[written.size() - name.size() - 1] == '/';
+    });
+    epoch_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string Files::nameForLog(const std::string& path) const {
@@ -162,20 +240,23 @@ void Files::setWritablePath(const std::string& path) {
     if (!createDirectories(folder)) log("Files: cannot create writable folder %s", folder.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     writable_ = folder;
+    forgetResolutionLocked();
 }
 
-bool Files::exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+bool Files::exists(const std::string& name) const {
+    return !fullPathFor(name).empty();
+}
 
 bool Files::readText(const std::string& name, std::string& out) const {
     out.clear();
     std::string path = fullPathFor(name);
-    return !path.empty() && readWhole(path, out);
+    return !path.empty() && readWhole(path, out, lookups_);
 }
 
 bool Files::readBytes(const std::string& name, std::vector<uint8_t>& out) const {
     out.clear();
     std::string path = fullPathFor(name);
-    return !path.empty() && readWhole(path, out);
+    return !path.empty() && readWhole(path, out, lookups_);
 }
 
 std::string Files::readText(const std::string& name) const {
@@ -184,11 +265,13 @@ std::string Files::readText(const std::string& name) const {
     return out;
 }
 
-bool Files::existsAt(const std::string& path) const { return !path.empty() && isRegularFile(path); }
+bool Files::existsAt(const std::string& path) const {
+    return !path.empty() && isRegularFile(path, lookups_);
+}
 
 bool Files::readTextAt(const std::string& path, std::string& out) const {
     out.clear();
-    return !path.empty() && readWhole(path, out);
+    return !path.empty() && readWhole(path, out, lookups_);
 }
 
 bool Files::writeDurably(const std::string& path, const std::string& data) {
@@ -228,6 +311,7 @@ bool Files::writeDurably(const std::string& path, const std::string& data) {
         log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
         return false;
     }
+    forgetNamesOf(path);
     // The new content is in place; a failed folder sync only means the rename may not
     // survive a power cut, which the caller still hears about.
     return fsyncDirectory(parentFolder(path));
@@ -259,6 +343,7 @@ bool Files::writeFile(const std::string& path, const std::string& data) {
         step = "close";
         err = errno;
     }
+    if (fd >= 0) forgetNamesOf(path);  // created or truncated, even when the write failed
     if (step) {
         log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
         return false;
@@ -278,12 +363,16 @@ bool Files::rename(const std::string& from, const std::string& to) {
             std::strerror(err));
         return false;
     }
+    forgetNamesOf(from);
+    forgetNamesOf(to);
     return true;
 }
 
 bool Files::remove(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::remove(path, ec) && !ec;
+    const bool removed = std::filesystem::remove(path, ec) && !ec;
+    if (removed) forgetNamesOf(path);
+    return removed;
 }
 
 bool Files::fsyncDirectory(const std::string& dir) {

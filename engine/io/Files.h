@@ -2,10 +2,12 @@
 // File access: a resource root with search paths appended in order, the writable folder,
 // reads that are safe from any thread, and writes that report success.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -14,7 +16,7 @@ namespace engine {
 // that look-ups and reads from worker threads see a consistent snapshot; the getters that
 // return references are meant for the game thread.
 class Files {
-public:
+  public:
     static Files& instance();
 
     // The content root that relative names resolve against ("" = current directory).
@@ -26,7 +28,18 @@ public:
     void clearSearchPaths();
     // The full path of an existing file, or "" when it is found nowhere. Absolute paths are
     // returned as they are when they exist.
+    //
+    // Content names (relative, without "." or ".." parts, outside the writable folder) are
+    // resolved once and remembered, "not found" included. The memory is cleared when the root,
+    // the search paths or the writable folder change, and a name is forgotten when this layer
+    // writes, renames or removes a file that could be that name's file. Files changed by other
+    // means are not noticed until then.
     std::string fullPathFor(const std::string& name) const;
+    // Changes whenever a name may now resolve differently (any of the above). Caches keyed by
+    // name keep the epoch with an entry and look the name up again when it has moved on.
+    uint64_t getResolutionEpoch() const { return epoch_.load(std::memory_order_acquire); }
+    // File-system calls made to find or read files (stat and open), for tests and benchmarks.
+    uint64_t getLookupCount() const { return lookups_.load(std::memory_order_relaxed); }
 
     // The writable folder, created if missing; the path is absolute and ends with "/" (a
     // relative one is taken from the working folder of the moment it is set).
@@ -65,14 +78,22 @@ public:
     enum class Op { Open, Write, Fsync, Rename, FsyncDir };
     void setFaultHook(std::function<bool(Op, const std::string& path)> hook);
 
-private:
+  private:
     Files() = default;
     bool fault(Op op, const std::string& path) const;
+    bool isCacheable(const std::string& name) const;  // mutex held
+    void forgetResolutionLocked();                    // mutex held
+    // After this layer changed the file at `path`: forgets the names it could be the file of.
+    void forgetNamesOf(const std::string& path);
 
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writable_;
     std::function<bool(Op, const std::string&)> faultHook_;
+    // Requested name -> full path ("" = not found).
+    mutable std::unordered_map<std::string, std::string> resolved_;
+    std::atomic<uint64_t> epoch_{1};
+    mutable std::atomic<uint64_t> lookups_{0};
     mutable std::mutex mutex_;
 };
 

@@ -17,7 +17,9 @@ LayoutCache::LayoutCache() {
     purger_ = registerCachePurger([this] { clear(); });
 }
 
-LayoutCache::~LayoutCache() { unregisterCachePurger(purger_); }
+LayoutCache::~LayoutCache() {
+    unregisterCachePurger(purger_);
+}
 
 // Lexically normal, so that one file reached by different names has one entry and one id.
 std::string LayoutCache::resolve(const std::string& path) const {
@@ -39,12 +41,18 @@ std::string LayoutCache::pathOf(LayoutFileId file) const {
 }
 
 std::shared_ptr<const LayoutFileData> LayoutCache::load(const std::string& path) {
+    const uint64_t epoch = Files::instance().getResolutionEpoch();
+    if (auto it = names_.find(path); it != names_.end() && it->second.epoch == epoch)
+        return it->second.file;
     const std::string resolved = resolve(path);
     if (resolved.empty()) {
         log("Layout \"%s\": file not found", path.c_str());
         return nullptr;
     }
-    if (auto it = files_.find(resolved); it != files_.end()) return it->second;
+    if (auto it = files_.find(resolved); it != files_.end()) {
+        names_[path] = Named{it->second, epoch};
+        return it->second;
+    }
     std::string text;
     if (!Files::instance().readText(resolved, text)) {
         log("Layout \"%s\": cannot read \"%s\"", path.c_str(),
@@ -54,7 +62,13 @@ std::shared_ptr<const LayoutFileData> LayoutCache::load(const std::string& path)
     auto file = parseLayoutFile(text, resolved, fileIdFor(resolved));
     if (!file) return nullptr;
     files_.emplace(resolved, file);
+    names_[path] = Named{file, epoch};
     return file;
+}
+
+bool LayoutCache::isKnownName(const std::string& name) const {
+    auto it = names_.find(name);
+    return it != names_.end() && it->second.epoch == Files::instance().getResolutionEpoch();
 }
 
 bool LayoutCache::isCached(const std::string& path) const {
@@ -62,6 +76,9 @@ bool LayoutCache::isCached(const std::string& path) const {
     return !resolved.empty() && files_.count(resolved) != 0;
 }
 
-void LayoutCache::clear() { files_.clear(); }
+void LayoutCache::clear() {
+    files_.clear();
+    names_.clear();
+}
 
 }  // namespace engine

@@ -101,7 +101,7 @@ private:
         const auto slash = including.find_last_of('/');
         if (slash != std::string::npos && !name.empty() && name[0] != '/') {
             std::string beside = including.substr(0, slash + 1) + name;
-            if (Files::instance().exists(beside)) return beside;
+            if (LayoutCache::instance().isKnownName(beside) || Files::instance().exists(beside)) return beside;
         }
         return name;
     }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/PngEncoder.h"
@@ -17,14 +18,13 @@ SDL_Surface* wrap(const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
         return nullptr;
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()),
+                                              image.width, image.height, 32, image.width * 4,
+                                              SDL_PIXELFORMAT_RGBA32);
 }
 
-}  // namespace
-
-bool readImageFile(const std::string& path, RgbaImage& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+// Takes ownership of `loaded`.
+bool toRgba(SDL_Surface* loaded, RgbaImage& out) {
     if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -41,6 +41,19 @@ bool readImageFile(const std::string& path, RgbaImage& out) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+}  // namespace
+
+bool readImageFile(const std::string& path, RgbaImage& out) {
+    return toRgba(IMG_Load(path.c_str()), out);
+}
+
+bool decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& out) {
+    if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) return false;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return false;
+    return toRgba(IMG_Load_RW(source, 1), out);
 }
 
 bool writePngFile(const std::string& path, const RgbaImage& image) {

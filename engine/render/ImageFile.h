@@ -15,6 +15,8 @@ struct RgbaImage {
 
 // `path` is a real file path (not looked up); false when it cannot be read or decoded.
 bool readImageFile(const std::string& path, RgbaImage& out);
+// The same from the file's bytes already in memory.
+bool decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& out);
 bool writePngFile(const std::string& path, const RgbaImage& image);
 // quality 0..100
 bool writeJpgFile(const std::string& path, const RgbaImage& image, int quality = 90);

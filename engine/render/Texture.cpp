@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <unordered_set>
+
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/render/ImageFile.h"
@@ -9,10 +11,12 @@ namespace engine {
 Texture::~Texture() = default;
 
 Texture* Texture::createFromFile(const std::string& name) {
-    const std::string full = Files::instance().fullPathFor(name);
+    Files& files = Files::instance();
+    const std::string full = files.fullPathFor(name);
     if (full.empty()) return nullptr;
+    std::vector<uint8_t> bytes;
     RgbaImage image;
-    if (!readImageFile(full, image)) return nullptr;
+    if (!files.readBytes(full, bytes) || !decodeImage(bytes, image)) return nullptr;
     auto* texture = new Texture();
     texture->width_ = image.width;
     texture->height_ = image.height;
@@ -69,26 +73,42 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
+Texture* TextureCache::byName(const std::string& name) const {
+    auto it = names_.find(name);
+    if (it == names_.end() || it->second.epoch != Files::instance().getResolutionEpoch())
+        return nullptr;
+    return it->second.texture;
+}
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
+    if (Texture* known = byName(name)) return known;
+    // Read before resolving: a change in between leaves the alias stale, never wrongly fresh.
+    const uint64_t epoch = Files::instance().getResolutionEpoch();
     const std::string full = Files::instance().fullPathFor(name);
     if (full.empty()) {
         if (missing_.insert(name).second) log("TextureCache: image \"%s\" not found", name.c_str());
         return nullptr;
     }
     auto it = textures_.find(full);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        names_[name] = Alias{it->second, epoch};
+        return it->second;
+    }
     Texture* texture = Texture::createFromFile(full);
     if (!texture) {
-        if (missing_.insert(name).second) log("TextureCache: image \"%s\" cannot be read", name.c_str());
+        if (missing_.insert(name).second)
+            log("TextureCache: image \"%s\" cannot be read", name.c_str());
         return nullptr;
     }
     texture->retain();
     textures_[full] = texture;
+    names_[name] = Alias{texture, epoch};
     return texture;
 }
 
 Texture* TextureCache::getTexture(const std::string& name) const {
+    if (Texture* known = byName(name)) return known;
     const std::string full = Files::instance().fullPathFor(name);
     if (full.empty()) return nullptr;
     auto it = textures_.find(full);
@@ -96,20 +116,24 @@ Texture* TextureCache::getTexture(const std::string& name) const {
 }
 
 void TextureCache::removeUnusedTextures() {
+    std::unordered_set<Texture*> gone;
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* texture = it->second;
         if (texture->referenceCount() == 1) {  // only the cache still holds it
             it = textures_.erase(it);
-            texture->release();
+            gone.insert(texture);
         } else {
             ++it;
         }
     }
+    std::erase_if(names_, [&](const auto& entry) { return gone.count(entry.second.texture) != 0; });
+    for (Texture* texture : gone) texture->release();
 }
 
 void TextureCache::removeAll() {
     std::map<std::string, Texture*> old;
     old.swap(textures_);
+    names_.clear();
     missing_.clear();
     for (auto& [path, texture] : old) texture->release();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -15,7 +16,7 @@
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     // Decodes a PNG or JPG (found through the search paths); null when missing or undecodable.
     static Texture* createFromFile(const std::string& name);
     static Texture* createFromRGBA(int width, int height, const uint8_t* rgba);
@@ -35,7 +36,7 @@ public:
     BackendHandle* getBackendHandle(const void* backend) const;
     void setBackendHandle(const void* backend, std::unique_ptr<BackendHandle> handle) const;
 
-private:
+  private:
     Texture() = default;
     ~Texture() override;
     int width_ = 0, height_ = 0;
@@ -45,9 +46,11 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
     // Loads once per resolved path; null (logged once per name) when the image is missing.
+    // A name seen before is answered from the cache without resolving it again, until the
+    // file layer's resolution epoch moves on.
     Texture* addImage(const std::string& name);
     Texture* getTexture(const std::string& name) const;
     // Drops every texture that only the cache still holds.
@@ -56,10 +59,16 @@ public:
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
-    std::map<std::string, Texture*> textures_;  // by resolved path, retained
-    std::set<std::string> missing_;             // names already logged as missing
+    struct Alias {
+        Texture* texture = nullptr;  // held by textures_
+        uint64_t epoch = 0;
+    };
+    Texture* byName(const std::string& name) const;
+    std::map<std::string, Texture*> textures_;      // by resolved path, retained
+    std::unordered_map<std::string, Alias> names_;  // requested name -> texture
+    std::set<std::string> missing_;                 // names already logged as missing
 };
 
 }  // namespace engine

@@ -24,9 +24,19 @@ uint64_t nextOrderOfArrival() {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+// Drawing order among siblings.
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder())
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// A list that nothing reads is closed up once this many removals left holes in it.
+constexpr std::size_t kMaxHoles = 64;
+
 // Keeps the nodes of a copied child list alive while a walk calls out to them.
 class RetainedChildren {
-public:
+  public:
     explicit RetainedChildren(const std::vector<Node*>& children) : nodes_(children) {
         for (Node* n : nodes_) n->retain();
     }
@@ -37,7 +47,7 @@ public:
     }
     const std::vector<Node*>& nodes() const { return nodes_; }
 
-private:
+  private:
     std::vector<Node*> nodes_;
 };
 
@@ -76,12 +86,15 @@ Node::~Node() {
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
+        if (!child) continue;
         child->parent_ = nullptr;
         child->release();
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---- tree ----
 
@@ -93,7 +106,9 @@ void Node::addChild(Node* child) {
     insertChild(child, child->localZOrder_);
 }
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -136,16 +151,29 @@ void Node::insertChild(Node* child, int z) {
     }
     for (Node* p = this; p; p = p->parent_) {
         if (p == child) {
-            log("Node::addChild: child \"%s\" is an ancestor of its new parent", child->name_.c_str());
+            log("Node::addChild: child \"%s\" is an ancestor of its new parent",
+                child->name_.c_str());
             return;
         }
     }
     child->retain();
-    children_.push_back(child);
-    childrenDirty_ = true;
     child->parent_ = this;
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextOrderOfArrival();
+    // Trailing holes close without moving anyone; a list nobody reads is closed up here.
+    while (!children_.empty() && !children_.back()) {
+        children_.pop_back();
+        --holes_;
+    }
+    sortedCount_ = std::min(sortedCount_, children_.size());
+    if (holes_ > kMaxHoles && holes_ * 2 > children_.size()) sortChildrenIfNeeded();
+    // The newest arrival with the highest z goes last: the order holds without a sort.
+    const bool inOrder = sortedCount_ == children_.size() &&
+                         (children_.empty() || !drawsBefore(child, children_.back()));
+    child->indexInParent_ = children_.size();
+    children_.push_back(child);
+    if (inOrder) sortedCount_ = children_.size();
+    child->markWorldDirty();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_) {
@@ -155,12 +183,24 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
-    childrenDirty_ = false;
+    if (holes_ == 0 && sortedCount_ == children_.size()) return;
+    std::size_t kept = 0, keptSorted = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (!child) continue;
+        children_[kept++] = child;
+        if (i < sortedCount_) keptSorted = kept;
+    }
+    children_.resize(kept);
+    holes_ = 0;
+    if (keptSorted < kept) {
+        // Only the out-of-order tail is sorted, then merged into the ordered part.
+        const auto middle = children_.begin() + std::ptrdiff_t(keptSorted);
+        std::sort(middle, children_.end(), drawsBefore);
+        std::inplace_merge(children_.begin(), middle, children_.end(), drawsBefore);
+    }
+    sortedCount_ = kept;
+    for (std::size_t i = 0; i < kept; ++i) children_[i]->indexInParent_ = i;
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -199,7 +239,9 @@ Node* Node::findByPath(const std::string& path) {
     return node;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -207,23 +249,26 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, static_cast<std::size_t>(it - children_.begin()), cleanup);
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
-    (void)index;  // handlers below may reorder the list; the child is found again afterwards
+void Node::detachChild(Node* child, bool cleanup) {
     child->retain();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    if (child->parent_ == this) {
-        auto it = std::find(children_.begin(), children_.end(), child);
-        if (it != children_.end()) {
-            children_.erase(it);
-            child->parent_ = nullptr;
-            child->release();  // the parent's reference
+    // The handlers above may have reordered the list; the child's index follows every move.
+    const std::size_t index = child->indexInParent_;
+    if (child->parent_ == this && index < children_.size() && children_[index] == child) {
+        children_[index] = nullptr;
+        ++holes_;
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --holes_;
         }
+        sortedCount_ = std::min(sortedCount_, children_.size());
+        child->parent_ = nullptr;
+        child->markWorldDirty();
+        child->release();  // the parent's reference
     }
     child->release();
 }
@@ -236,7 +281,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RetainedChildren copy(getChildren());
@@ -248,35 +295,91 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     if (parent_) {
         orderOfArrival_ = nextOrderOfArrival();
-        parent_->childrenDirty_ = true;
+        parent_->sortedCount_ = 0;
     }
 }
 
 // ---- transform ----
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::markWorldDirty() {
+    // A node whose world transform is stale has only stale descendants: stop here.
+    if (worldDirty_) return;
+    worldDirty_ = inverseDirty_ = true;
+    for (Node* child : children_)
+        if (child) child->markWorldDirty();
+}
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchor_) return;
+    anchor_ = anchor;
+    markTransformDirty();
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    markTransformDirty();
 }
 
-Affine Node::getNodeToParentTransform() const {
-    // parent <- translate(position [+ anchor]) · rotate (clockwise) · skew · scale · translate(-anchor)
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    markTransformDirty();
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    if (size == contentSize_) return;
+    contentSize_ = size;
+    markTransformDirty();  // the anchor in points moves with the size
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(
+        Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+const Affine& Node::getNodeToParentTransform() const {
+    if (!localDirty_) return localTransform_;
+    // parent <- translate(position [+ anchor]) · rotate (clockwise) · skew · scale ·
+    // translate(-anchor)
     const Vec2 anchorPts = getAnchorPointInPoints();
     float tx = position_.x, ty = position_.y;
     if (ignoreAnchorForPosition_) {
@@ -302,16 +405,27 @@ Affine Node::getNodeToParentTransform() const {
     Vec2 shifted = m.apply(Vec2(-anchorPts.x, -anchorPts.y));
     m.tx = shifted.x + tx;
     m.ty = shifted.y + ty;
-    return m;
+    localTransform_ = m;
+    localDirty_ = false;
+    return localTransform_;
 }
 
-Affine Node::getNodeToWorldTransform() const {
-    Affine t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
-    return t;
+const Affine& Node::getNodeToWorldTransform() const {
+    if (!worldDirty_) return worldTransform_;
+    worldTransform_ = parent_ ? parent_->getNodeToWorldTransform() * getNodeToParentTransform()
+                              : getNodeToParentTransform();
+    worldDirty_ = false;
+    return worldTransform_;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+const Affine& Node::getWorldToNodeTransform() const {
+    const Affine& world = getNodeToWorldTransform();
+    if (inverseDirty_) {
+        worldInverse_ = world.inverse();
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -331,7 +445,9 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // ---- visibility, opacity, colour ----
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 uint8_t Node::parentOpacityForCascade() const {
     return parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255;
@@ -364,17 +480,23 @@ void Node::setCascadeColorEnabled(bool enabled) {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
+    displayedOpacity_ =
+        static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
     const uint8_t forChildren = cascadeOpacity_ ? displayedOpacity_ : 255;
-    for (Node* child : children_) child->updateDisplayedOpacity(forChildren);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (Node* child = children_[i]) child->updateDisplayedOpacity(forChildren);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_.r = static_cast<uint8_t>(static_cast<unsigned>(color_.r) * parentColor.r / 255u);
-    displayedColor_.g = static_cast<uint8_t>(static_cast<unsigned>(color_.g) * parentColor.g / 255u);
-    displayedColor_.b = static_cast<uint8_t>(static_cast<unsigned>(color_.b) * parentColor.b / 255u);
+    displayedColor_.r =
+        static_cast<uint8_t>(static_cast<unsigned>(color_.r) * parentColor.r / 255u);
+    displayedColor_.g =
+        static_cast<uint8_t>(static_cast<unsigned>(color_.g) * parentColor.g / 255u);
+    displayedColor_.b =
+        static_cast<uint8_t>(static_cast<unsigned>(color_.b) * parentColor.b / 255u);
     const Color3B forChildren = cascadeColor_ ? displayedColor_ : Color3B::white();
-    for (Node* child : children_) child->updateDisplayedColor(forChildren);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (Node* child = children_[i]) child->updateDisplayedColor(forChildren);
 }
 
 // ---- lifecycle ----
@@ -469,7 +591,8 @@ Action* Node::getActionByTag(int tag) const {
 
 std::size_t Node::getNumberOfRunningActions() const {
     if (Runtime* rt = Runtime::peekInstance())
-        if (ActionRunner* runner = rt->getActionRunner()) return runner->getNumberOfRunningActions(this);
+        if (ActionRunner* runner = rt->getActionRunner())
+            return runner->getNumberOfRunningActions(this);
     return 0;
 }
 
@@ -485,7 +608,9 @@ void Node::unscheduleUpdate() {
         if (Scheduler* s = rt->getScheduler()) s->unscheduleUpdate(this);
 }
 
-void Node::update(float dt) { (void)dt; }
+void Node::update(float dt) {
+    (void)dt;
+}
 
 void Node::schedule(const ScheduleCallback& callback, const std::string& key) {
     schedule(callback, 0.0f, kRepeatForever, 0.0f, key);
@@ -563,11 +688,12 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, bool parentD
     sortChildrenIfNeeded();
     const Affine world = parentTransform * getNodeToParentTransform();
     std::size_t i = 0;
-    // Indexing: a draw may not change the tree, but stay safe if it does.
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(renderer, world, parentDirty);
+    // Indexing, and empty slots skipped: a draw may not change the tree, but stay safe if it does.
+    for (; i < children_.size() && (!children_[i] || children_[i]->localZOrder_ < 0); ++i)
+        if (Node* child = children_[i]) child->visit(renderer, world, parentDirty);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, parentDirty);
+    for (; i < children_.size(); ++i)
+        if (Node* child = children_[i]) child->visit(renderer, world, parentDirty);
 }
 
 void Node::draw(Renderer& renderer, const Affine& transform) {

@@ -21,7 +21,7 @@ class PhysicsWorld;
 struct LayoutRecord;  // engine/layout: where a layout-created node came from
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
@@ -33,11 +33,14 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getParent() const { return parent_; }
-    // Children sorted by local z, then by arrival; the list is sorted lazily before reads.
+    // Children sorted by local z, then by arrival. Removal leaves an empty (null) slot that the
+    // next read closes up, and the list is sorted only after an order key changed or a child
+    // arrived out of order, so the list returned here has no empty slots; a child removed while
+    // a caller walks this list shows as null from then on.
     const std::vector<Node*>& getChildren() const;
     // Virtual so that containers which hold their items in an inner node (scroll views)
     // answer for their items through a plain Node pointer too.
-    virtual std::size_t getChildrenCount() const { return children_.size(); }
+    virtual std::size_t getChildrenCount() const { return children_.size() - holes_; }
     virtual Node* getChildByName(const std::string& name) const;
     virtual Node* getChildByTag(int tag) const;
     // Depth-first: the node itself first, then each child in child order, recursively.
@@ -97,9 +100,11 @@ public:
     // The content rectangle transformed into the parent's space.
     Rect getBoundingBox() const;
 
-    Affine getNodeToParentTransform() const;
-    Affine getNodeToWorldTransform() const;
-    Affine getWorldToNodeTransform() const;
+    // Cached: the local transform until a property it depends on changes, the world transform
+    // (and its inverse) until that or an ancestor's changes or the node moves to another parent.
+    const Affine& getNodeToParentTransform() const;
+    const Affine& getNodeToWorldTransform() const;
+    const Affine& getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Relative to the anchor point instead of the bottom-left corner.
@@ -176,7 +181,9 @@ public:
     // Set by the layout loader: the node's ids inside the layout files it was made from, so that
     // a file's timeline can find its nodes in any instance.
     const std::shared_ptr<LayoutRecord>& getLayoutRecord() const { return layoutRecord_; }
-    void setLayoutRecord(std::shared_ptr<LayoutRecord> record) { layoutRecord_ = std::move(record); }
+    void setLayoutRecord(std::shared_ptr<LayoutRecord> record) {
+        layoutRecord_ = std::move(record);
+    }
 
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
     void setPhysicsBody(PhysicsBody* body);
@@ -192,12 +199,19 @@ public:
     // Order of arrival among siblings; used for stable z sorting.
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
+    // Closes the empty slots and restores the order; every child's index follows.
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    // For subclasses that change a transform property directly. Inline: moves are frequent.
+    void markTransformDirty() {
+        localDirty_ = true;
+        if (!worldDirty_) markWorldDirty();
+    }
+    void markWorldDirty();
     uint8_t parentOpacityForCascade() const;
     Color3B parentColorForCascade() const;
     // The world of the nearest enclosing scene that has one, or null.
@@ -205,14 +219,21 @@ protected:
     static void attachBodyToWorld(PhysicsBody* body, PhysicsWorld* world);
     static void detachBodyFromWorld(PhysicsBody* body);
 
+    // May hold null slots (holes_ of them) left by removals until the next tidy.
     mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
+    mutable std::size_t holes_ = 0;
+    // The first sortedCount_ slots are in order; what follows arrived out of order.
+    mutable std::size_t sortedCount_ = 0;
+    // This node's slot in its parent's children_.
+    mutable std::size_t indexInParent_ = 0;
     Node* parent_ = nullptr;
     std::string name_;
     int tag_ = kInvalidTag;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
 
+    // Beside the position: a move reads the flags on the cache line it writes.
+    mutable bool localDirty_ = true, worldDirty_ = true, inverseDirty_ = true;
     Vec2 position_;
     Vec2 anchor_;
     float scaleX_ = 1, scaleY_ = 1;
@@ -235,6 +256,8 @@ protected:
     std::function<void(Node*)> onDestroy_;
     PhysicsBody* physicsBody_ = nullptr;
     std::shared_ptr<LayoutRecord> layoutRecord_;
+    // Read when drawing and converting, so kept apart from what actions and timers touch.
+    mutable Affine localTransform_, worldTransform_, worldInverse_;
 };
 
 }  // namespace engine

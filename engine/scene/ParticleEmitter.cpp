@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/io/Files.h"
-#include "engine/io/Plist.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ParticleCache.h"
 
 namespace engine {
 
@@ -41,18 +39,12 @@ Color4F color(const ValueMap& map, const char* key, Color4F fallback) {
     return Color4F{c[0], c[1], c[2], c[3]};
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
 }
 
-std::set<std::string>& reportedFiles() {
-    static std::set<std::string> reported;
-    return reported;
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255.0f));
 }
 
 }  // namespace
@@ -61,7 +53,8 @@ ParticleConfig ParticleConfig::fromMap(const ValueMap& map) {
     ParticleConfig c;
     auto it = map.find("texture");
     if (it != map.end()) c.texture = it->second.asString();
-    c.maxParticles = std::clamp(int(number(map, "maxParticles", float(c.maxParticles))), 0, kMaxParticlesLimit);
+    c.maxParticles =
+        std::clamp(int(number(map, "maxParticles", float(c.maxParticles))), 0, kMaxParticlesLimit);
     c.lifetime = std::max(0.0f, number(map, "lifetime", c.lifetime));
     c.lifetimeVariance = std::fabs(number(map, "lifetimeVariance", c.lifetimeVariance));
     c.emissionRate = std::clamp(number(map, "emissionRate", c.emissionRate), 0.0f, kMaxRate);
@@ -90,15 +83,15 @@ ParticleConfig ParticleConfig::fromMap(const ValueMap& map) {
     return c;
 }
 
+uint32_t ParticleEmitter::runSeed(uint32_t fileSeed) {
+    // The file's seed fixes an emitter's look within a run; the run's seed varies it between runs.
+    return fileSeed ^ (Random::visual().seedInUse() * 2654435761u);
+}
+
 ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
-    ValueMap map = plist::readMap(plistFile);
-    if (map.empty() && reportedFiles().insert(plistFile).second) {
-        log("particles: \"%s\" is missing or empty; the emitter emits nothing", plistFile.c_str());
-    }
-    ParticleConfig config = ParticleConfig::fromMap(map);
-    if (map.empty()) config.maxParticles = 0;
-    auto* node = new ParticleEmitter();
-    if (!node->initWithConfig(config, folderOf(Files::instance().fullPathFor(plistFile)))) {
+    const ParticleCache::Entry& entry = ParticleCache::instance().get(plistFile);
+    auto* node = new ParticleEmitter(entry.seeded, entry.seededWith);
+    if (!node->initWithTextureName(entry.config, entry.textureName)) {
         delete node;
         return nullptr;
     }
@@ -107,7 +100,7 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
 }
 
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
-    auto* node = new ParticleEmitter();
+    auto* node = new ParticleEmitter(runSeed(config.seed));
     if (!node->initWithConfig(config, "")) {
         delete node;
         return nullptr;
@@ -117,20 +110,25 @@ ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config)
 }
 
 bool ParticleEmitter::initWithConfig(const ParticleConfig& config, const std::string& folder) {
+    return initWithTextureName(config, ParticleCache::textureNameFor(config.texture, folder));
+}
+
+bool ParticleEmitter::initWithTextureName(const ParticleConfig& config,
+                                          const std::string& textureName) {
     if (!Node::init()) return false;
     config_ = config;
-    // The file's seed fixes an emitter's look within a run; the run's seed varies it between runs.
-    random_.seed(config.seed ^ (Random::visual().seedInUse() * 2654435761u));
+    const uint32_t seed = runSeed(config.seed);
+    if (seededWith_ != seed) random_.seed(seed);
+    seededWith_.reset();
     if (texture_) {
         texture_->release();
         texture_ = nullptr;
     }
-    if (!config.texture.empty()) {
-        Texture* texture = nullptr;
-        if (!folder.empty() && Files::instance().exists(folder + config.texture)) {
-            texture = TextureCache::instance().addImage(folder + config.texture);
-        }
-        if (!texture) texture = TextureCache::instance().addImage(config.texture);
+    if (!textureName.empty()) {
+        Texture* texture = TextureCache::instance().addImage(textureName);
+        // An unreadable image beside the file falls back to the one through the search paths.
+        if (!texture && textureName != config.texture)
+            texture = TextureCache::instance().addImage(config.texture);
         if (texture) texture->retain();
         texture_ = texture;
     }
@@ -168,18 +166,22 @@ float ParticleEmitter::spread(float value, float variance) {
 
 void ParticleEmitter::emit(const Affine& world) {
     // The node's linear part carries its world scale and rotation onto the particle.
-    auto linear = [&](Vec2 v) { return Vec2(world.a * v.x + world.c * v.y, world.b * v.x + world.d * v.y); };
+    auto linear = [&](Vec2 v) {
+        return Vec2(world.a * v.x + world.c * v.y, world.b * v.x + world.d * v.y);
+    };
     const float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
     Particle p;
     Vec2 local(spread(0, config_.positionVariance.x), spread(0, config_.positionVariance.y));
     p.position = world.apply(local);
-    float radians = spread(config_.angle, config_.angleVariance) * std::numbers::pi_v<float> / 180.0f;
+    float radians =
+        spread(config_.angle, config_.angleVariance) * std::numbers::pi_v<float> / 180.0f;
     float speed = spread(config_.speed, config_.speedVariance);
     p.velocity = linear(Vec2(std::cos(radians), std::sin(radians)) * speed);
     p.lifetime = std::max(0.0f, spread(config_.lifetime, config_.lifetimeVariance));
     p.startSize = std::max(0.0f, spread(config_.startSize, config_.startSizeVariance)) * scale;
-    p.endSize = config_.endSize < 0 ? p.startSize
-                                    : std::max(0.0f, spread(config_.endSize, config_.endSizeVariance)) * scale;
+    p.endSize = config_.endSize < 0
+                    ? p.startSize
+                    : std::max(0.0f, spread(config_.endSize, config_.endSizeVariance)) * scale;
     auto colour = [&](const Color4F& base, const Color4F& variance) {
         return Color4F{clamp01(spread(base.r, variance.r)), clamp01(spread(base.g, variance.g)),
                        clamp01(spread(base.b, variance.b)), clamp01(spread(base.a, variance.a))};
@@ -245,7 +247,8 @@ void ParticleEmitter::draw(Renderer& renderer, const Affine& /*transform*/) {
     }
     if (scratch_.empty()) return;
     renderer.drawTriangles(texture_, scratch_.data(), int(scratch_.size()),
-                           config_.additive ? BlendMode::Additive : BlendMode::Normal, ColorFilter::None);
+                           config_.additive ? BlendMode::Additive : BlendMode::Normal,
+                           ColorFilter::None);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // from the emitter's own generator, never the shared game generator.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,10 +19,10 @@ namespace engine {
 class Texture;
 
 struct ParticleConfig {
-    std::string texture;          // "" = a plain square
+    std::string texture;  // "" = a plain square
     int maxParticles = 100;
-    float emissionRate = 10;      // per second
-    float duration = -1;          // seconds; -1 = for ever
+    float emissionRate = 10;  // per second
+    float duration = -1;      // seconds; -1 = for ever
     float lifetime = 1, lifetimeVariance = 0;
     float speed = 0, speedVariance = 0;
     float angle = 90, angleVariance = 0;  // degrees, counter-clockwise from +x
@@ -48,8 +49,11 @@ struct Particle {
 };
 
 class ParticleEmitter : public Node {
-public:
-    // A missing or empty file gives an emitter that emits nothing (logged once).
+  public:
+    // The seed an emitter of a file with this seed draws from in this run (see Random::visual).
+    static uint32_t runSeed(uint32_t fileSeed);
+    // A missing or empty file gives an emitter that emits nothing (logged once). The file is
+    // read and parsed once (ParticleCache).
     static ParticleEmitter* create(const std::string& plistFile);
     static ParticleEmitter* createWithConfig(const ParticleConfig& config);
     bool initWithConfig(const ParticleConfig& config, const std::string& folder);
@@ -71,9 +75,14 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& transform) override;
 
-protected:
-    ParticleEmitter() = default;
+  protected:
+    // The generator starts seeded: the seed's copy from the particle cache, or the seed itself.
+    // Seeding a Mersenne Twister is most of an emitter's making; it is done once.
+    ParticleEmitter(const std::mt19937& seeded, uint32_t seed)
+        : random_(seeded), seededWith_(seed) {}
+    explicit ParticleEmitter(uint32_t seed) : random_(seed), seededWith_(seed) {}
     ~ParticleEmitter() override;
+    bool initWithTextureName(const ParticleConfig& config, const std::string& textureName);
     void emit(const Affine& world);
     float spread(float value, float variance);
 
@@ -81,6 +90,8 @@ protected:
     Texture* texture_ = nullptr;  // retained
     std::vector<Particle> particles_;
     std::mt19937 random_;
+    // The seed random_ was freshly seeded with and has not drawn from since.
+    std::optional<uint32_t> seededWith_;
     float elapsed_ = 0;
     float emitCounter_ = 0;
     int totalEmitted_ = 0;

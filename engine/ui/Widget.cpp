@@ -101,10 +101,10 @@ void Widget::onExit() {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Affine toWorld = getNodeToWorldTransform();
+    const Affine& toWorld = getNodeToWorldTransform();
     // Scaled to nothing on an axis (a window scaling in from 0): nothing to touch.
     if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
-    const Vec2 p = toWorld.inverse().apply(worldPoint);
+    const Vec2 p = getWorldToNodeTransform().apply(worldPoint);
     const Size& s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(p);
 }

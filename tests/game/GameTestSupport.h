@@ -41,11 +41,13 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
     std::string str() const { return path_.string() + "/"; }
-    // Copies a fixture sound to sound/<name>.ogg.
+    // Copies a fixture sound to sound/<name>.ogg through the file layer, as an installed
+    // download would arrive, so that a name it could not find before is looked up again.
     void addSound(const std::string& name, const std::string& fixtureName) const {
         std::filesystem::create_directories(path_ / "sound");
-        std::filesystem::copy_file(fixture(fixtureName), path_ / "sound" / (name + ".ogg"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::string bytes;
+        ASSERT_TRUE(engine::Files::instance().readText(fixture(fixtureName), bytes));
+        ASSERT_TRUE(engine::Files::instance().writeFile((path_ / "sound" / (name + ".ogg")).string(), bytes));
     }
 
 private:
