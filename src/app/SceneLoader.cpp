@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Caches.h"
+#include "game/Scene.h"
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
@@ -49,7 +50,9 @@ bool startsMenuMusic(int def) {
 
 }  // namespace
 
-void SceneLoader::setScreenFactory(ScreenFactory factory) { screenFactory() = std::move(factory); }
+void SceneLoader::setScreenFactory(ScreenFactory factory) {
+    screenFactory() = std::move(factory);
+}
 
 engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
     if (const ScreenFactory& factory = screenFactory()) {
@@ -61,6 +64,9 @@ engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
             // Null at start-up: level 0, the title screen.
             return Loading::create(curParam_.get("id").asInt(),
                                    curParam_.get("difficulty").asInt());
+        case BATTLE:
+            return game::Scene::createScene(curParam_.get("id").asInt(),
+                                            curParam_.get("difficulty").asInt());
         default:
             return emptyScreen(def);
     }

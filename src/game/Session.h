@@ -1,12 +1,17 @@
 #pragma once
-// The battle session: the level being fought, its bonuses and its combo count, and the result
-// of a won level. It is a node of the battle so that the delayed hits and the revive delay
-// run on it.
+// The battle session: the level being fought, its bonuses, its clock and combo count, and
+// the result of a won level. It is a node of the battle so that the delayed hits and the
+// revive delay run on it; the battle's holds do not reach it, so its clock runs through them.
 
+#include <map>
 #include <memory>
 
 #include "data/Sys.h"
 #include "engine/scene/Node.h"
+
+namespace engine {
+class Action;
+}
 
 namespace game {
 
@@ -36,6 +41,8 @@ class Session : public engine::Node {
 
     static Session* create(int mapId, int difficulty);
     bool init(int mapId, int difficulty);
+    // Reads the level and sums the bonuses of the received area awards and badge nodes.
+    void initSession(int mapId, int difficulty);
 
     static Session* _instance;
     static Session* getInstance() { return _instance; }
@@ -43,16 +50,29 @@ class Session : public engine::Node {
     int mapId = 0;
     int difficulty = 0;
     Sys::Map* map = nullptr;
+    // Whole seconds since start().
+    int elapsed = 0;
+    // The active hero's level when the battle began.
+    int heroLevelBefore = 0;
+    std::map<int, int> awardBonus;
     std::unique_ptr<Result> result;
-    // Bonus of the given award type bought for this battle.
+
+    // Starts the one-second clock.
+    void start();
+    // Bonus of the given award type for this battle; 0 when none.
     int getAwardValue(int type) const;
     void addContHit();
     int contHit = 0;
+    // The end of a won level: stars, points, rewards into the profile.
+    void finish();
 
   protected:
     Session() = default;
     ~Session() override;
     ENGINE_CREATABLE;
+
+  private:
+    engine::Action* clock_ = nullptr;
 };
 
 }  // namespace game

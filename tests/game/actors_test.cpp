@@ -103,7 +103,8 @@ TEST_F(HeroTest, FiresWhenIdleStopsWhenDeadAndFiresAgainAfterRevive) {
     EXPECT_EQ(count("hurt_target"), 3);
 
     hero->hurt(5000, m);
-    EXPECT_EQ(battle_->finishState, 1);
+    // The end of the battle is asked for; the battle's next frame takes it up.
+    EXPECT_EQ(battle_->finishState, 2);
     EXPECT_EQ(battle_->finishGameCalls, 1);
     const int hits = count("hurt_target");
     step(120);

@@ -370,7 +370,7 @@ TEST_F(CombatModelTest, BossKilledByAMeleeStrikeThatAlsoSelectsOthers) {
     hero->execAction(901);
     EXPECT_EQ(count("monster_dead"), 3);
     EXPECT_TRUE(battle_->monsters.empty());
-    EXPECT_EQ(battle_->bossHpCalls.size(), 1u);
+    EXPECT_EQ(battle_->bossBarRatio, 0.0f);
     step(2);
 }
 
