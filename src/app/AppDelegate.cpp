@@ -4,6 +4,7 @@
 
 #include "app/SceneLoader.h"
 #include "app/SysDef.h"
+#include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
@@ -65,6 +66,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (runtime->getSetting(kDebugConfigSetting) == "1") SysDef::loadDebugData();
 
     runtime->runWithScene(SceneLoader::createScene());
+    // Unattended runs of the desktop program play by themselves.
+    if (runtime->getSetting("autoplay") == "1") autoplay::Pilot::start();
     return true;
 }
 

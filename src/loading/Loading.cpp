@@ -353,14 +353,6 @@ void Loading::waitForTap() {
             listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
             engine::Runtime::getInstance()->getEventHub()->addListener(listener, this);
             touchListener = listener;
-            // Unattended runs of the desktop program tap by themselves after a second.
-            if (Autoplay::isOn()) {
-                scheduleOnce(
-                    [this](float) {
-                        if (touchListener) onTouchBegan(nullptr);
-                    },
-                    Autoplay::kTitleTapDelay, "autoplayTap");
-            }
         }, 0, "tapListener");
     }, 0, "titleLoop");
 }

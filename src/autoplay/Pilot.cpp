@@ -1,0 +1,217 @@
+#include "autoplay/Pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventHub.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/Hero.h"
+#include "game/Model.h"
+#include "game/RangedAttack.h"
+#include "game/Scene.h"
+#include "game/Session.h"
+#include "game/TrackAttack.h"
+#include "loading/Loading.h"
+#include "player/UserData.h"
+
+namespace autoplay {
+
+namespace {
+
+using Phase = engine::EventHub::TouchPhase;
+
+constexpr int kTapId = 7;
+constexpr int kFingerId = 8;
+constexpr int kButtonId = 9;
+// Where the steering finger goes down: left of the middle, away from every button.
+const engine::Vec2 kFingerHome(400, 400);
+// The hero fights from this column; monsters come in from the right.
+constexpr float kFightX = 180;
+// Enemy shots closer than this (ahead of the hero, in line with it) are dodged.
+constexpr float kDodgeReach = 320;
+constexpr float kDodgeBand = 70;
+
+engine::EventHub* hub() {
+    return engine::Runtime::getInstance()->getEventHub();
+}
+
+Loading* findLoading(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* loading = dynamic_cast<Loading*>(node)) return loading;
+    for (engine::Node* child : node->getChildren())
+        if (Loading* found = findLoading(child)) return found;
+    return nullptr;
+}
+
+// An enemy shot flying on the actor layer, with where it is.
+bool enemyShot(engine::Node* node, engine::Vec2& at) {
+    if (auto* shot = dynamic_cast<game::RangedAttack*>(node)) {
+        if (!shot->shooter || shot->shooter->isHero()) return false;
+        at = node->getPosition();
+        return true;
+    }
+    if (auto* shot = dynamic_cast<game::TrackAttack*>(node)) {
+        if (!shot->shooter || shot->shooter->isHero()) return false;
+        at = node->getPosition();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Pilot* Pilot::start() {
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    engine::Node* above = runtime ? runtime->getNotificationNode() : nullptr;
+    if (!above) return nullptr;
+    Pilot* pilot = create();
+    above->addChild(pilot);
+    return pilot;
+}
+
+bool Pilot::init() {
+    if (!Node::init()) return false;
+    setName("autoplayPilot");
+    scheduleUpdate();
+    return true;
+}
+
+void Pilot::update(float dt) {
+    game::Scene* battle = game::Scene::getInstance();
+    if (!battle) {
+        lift();
+        tapTitle(dt);
+        return;
+    }
+    waited_ = 0;
+    if (game::Session* session = game::Session::getInstance(); session && session->result) {
+        lift();
+        if (!roadEnded_) {
+            roadEnded_ = true;
+            engine::log("autoplay: road ended after battle %d", session->mapId);
+        }
+        return;
+    }
+    fly(battle);
+}
+
+void Pilot::tapTitle(float dt) {
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    Loading* loading = findLoading(runtime->getRunningScene());
+    if (!loading || !loading->isWaitingForTap()) {
+        waited_ = 0;
+        return;
+    }
+    waited_ += dt;
+    if (waited_ < kTapDelay) return;
+    waited_ = 0;
+    const engine::Size size = runtime->getVisibleSize();
+    const engine::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
+    hub()->dispatchTouch(Phase::Began, kTapId, centre);
+    hub()->dispatchTouch(Phase::Ended, kTapId, centre);
+}
+
+void Pilot::lift() {
+    if (fingerDown_) hub()->dispatchTouch(Phase::Ended, kFingerId, finger_);
+    fingerDown_ = false;
+    if (pendingButton_) hub()->dispatchTouch(Phase::Ended, kButtonId, buttonSpot_);
+    pendingButton_ = 0;
+}
+
+void Pilot::fly(game::Scene* battle) {
+    game::Hero* hero = battle->hero;
+    // Only a running fight is steered: the HUD is up and nothing holds the battle.
+    if (!hero || !battle->hud || !battle->uiLayer->isVisible() || battle->finishState >= 1 ||
+        battle->pauseCount >= 1 || hero->hp < 1) {
+        lift();
+        return;
+    }
+    if (pendingButton_) {
+        hub()->dispatchTouch(Phase::Ended, kButtonId, buttonSpot_);
+        pendingButton_ = 0;
+        return;
+    }
+    useSkills(battle);
+    if (pendingButton_) return;
+
+    const engine::Vec2 want = chooseSpot(battle);
+    engine::Vec2 delta = want - hero->getPosition();
+    const float length = delta.length();
+    if (length > kDragStep) delta = delta * (kDragStep / length);
+    if (length < 1.0f) return;
+    if (!fingerDown_) {
+        finger_ = kFingerHome;
+        hub()->dispatchTouch(Phase::Began, kFingerId, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
+    engine::Vec2 next = finger_ + delta;
+    // A finger about to leave the middle of the screen is lifted and put down again.
+    if (next.x < 250 || next.x > size.width * 0.6f || next.y < 150 || next.y > size.height - 150) {
+        lift();
+        return;
+    }
+    finger_ = next;
+    hub()->dispatchTouch(Phase::Moved, kFingerId, finger_);
+}
+
+engine::Vec2 Pilot::chooseSpot(game::Scene* battle) const {
+    game::Hero* hero = battle->hero;
+    const engine::Vec2 at = hero->getPosition();
+    const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
+    float wantY = size.height * 0.5f;
+    // The nearest monster on screen.
+    float best = 1e9f;
+    for (game::Model* m : battle->monsters) {
+        const engine::Vec2 p = m->getPosition();
+        if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
+        const float d = std::fabs(p.x - at.x) + 0.5f * std::fabs(p.y - at.y);
+        if (d < best) {
+            best = d;
+            wantY = p.y;
+        }
+    }
+    // The closest enemy shot coming at the hero's line pushes it up or down.
+    float nearest = kDodgeReach;
+    float shotY = 0;
+    bool dodge = false;
+    for (engine::Node* node : battle->actorLayer->getChildren()) {
+        engine::Vec2 shot;
+        if (!enemyShot(node, shot)) continue;
+        const float ahead = shot.x - at.x;
+        if (ahead < -40 || ahead > nearest || std::fabs(shot.y - wantY) > kDodgeBand) continue;
+        nearest = ahead;
+        shotY = shot.y;
+        dodge = true;
+    }
+    if (dodge) wantY = shotY > at.y ? shotY - 2 * kDodgeBand : shotY + 2 * kDodgeBand;
+    wantY = std::clamp(wantY, 60.0f, size.height - 60);
+    return engine::Vec2(kFightX, wantY);
+}
+
+void Pilot::useSkills(game::Scene* battle) {
+    if (cooldownFrames_ > 0) {
+        --cooldownFrames_;
+        return;
+    }
+    if (battle->monsters.empty() || battle->hero->curSkill) return;
+    UserData* user = UserData::getInstance();
+    for (const auto& [skillId, button] : battle->skillButtons) {
+        if (!button || !button->isTouchEnabled() || !button->isVisible()) continue;
+        if (!battle->isFreeSkillLevel() && user->getSkillCntByType(skillId % 10) < 1) continue;
+        const engine::Size s = button->getContentSize();
+        buttonSpot_ = button->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
+        if (fingerDown_) lift();
+        hub()->dispatchTouch(Phase::Began, kButtonId, buttonSpot_);
+        pendingButton_ = skillId;
+        // Half a second between two presses.
+        cooldownFrames_ = 30;
+        return;
+    }
+}
+
+}  // namespace autoplay
