@@ -38,6 +38,9 @@ namespace {
 
 // Spawn positions are in grid units of 107 pixels.
 constexpr float kGrid = 107;
+// A timer without a delay would first fire after its interval; a row without a delay
+// brings its first monster in at once (on the next frame).
+constexpr float kNoDelay = 1e-6f;
 // Scroll speeds of the background layers 1 to 4.
 constexpr float kReelSpeeds[4] = {30, 150, 300, 500};
 
@@ -61,6 +64,7 @@ Scene::Scene() {
 
 Scene::~Scene() {
     ListenerRecorder::getInstance()->remove(this);
+    bossesInFlight.clear();
     if (engine::Runtime* rt = engine::Runtime::peekInstance())
         rt->getEventHub()->removeListenersForNode(this);
     for (EnergyBlock* block : energyBlocks) block->release();
@@ -317,8 +321,15 @@ void Scene::update(float dt) {
     }
     checkSkillCD(dt);
     if (finishState >= 1) return;
-    if (monsters.empty() && activeRows.empty()) startSpawn();
-    if (monsters.empty() && activeRows.empty() && waveIndex >= static_cast<int>(waves.size()))
+    for (std::size_t i = bossesInFlight.size(); i-- > 0;) {
+        Monster* boss = bossesInFlight.at(i);
+        const bool arrived = std::find(monsters.begin(), monsters.end(), boss) != monsters.end();
+        if (arrived || boss->gone || !boss->getParent()) bossesInFlight.eraseAt(i);
+    }
+    const bool clear = monsters.empty() && activeRows.empty() && bossesInFlight.empty();
+    if (clear) startSpawn();
+    if (clear && monsters.empty() && activeRows.empty() &&
+        waveIndex >= static_cast<int>(waves.size()))
         finishGame();
 }
 
@@ -335,7 +346,7 @@ void Scene::startSpawn() {
             const unsigned repeat = static_cast<unsigned>(row->cnt - 1);
             spawnNode->schedule(
                 [this, keep](float dt) { birthEnemy(dt, keep.get(), rowIndex[keep->id]); },
-                row->span, repeat, row->delay, spawnKey(row));
+                row->span, repeat, std::max(row->delay, kNoDelay), spawnKey(row));
             activeRows.pushBack(row);
         }
     }
@@ -365,6 +376,7 @@ void Scene::birthEnemy(float /*dt*/, Sys::MapSegSpawn* row, int& index) {
         monster->inScene(row, index);
         monster->setHero(hero);
         actorLayer->addChild(monster, 1);
+        if (monster->isBoss()) bossesInFlight.pushBack(monster);
     } else {
         engine::log("spawn row %d: no monster %d", row->id, row->enemyId);
     }

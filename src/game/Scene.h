@@ -96,6 +96,8 @@ class Scene : public engine::Layer {
     engine::Vec2 stageCentre;
     std::set<int> droppedRows;
     std::vector<EnergyBlock*> energyBlocks;
+    // Bosses born and not yet arrived, left or dead: they hold their wave and the end.
+    engine::RetainList<Monster> bossesInFlight;
     // Counts the monsters brought in by each row, for the spawn timers.
     std::map<int, int> rowIndex;
 

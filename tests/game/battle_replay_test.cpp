@@ -1,0 +1,167 @@
+// The pilot plays the shipped tutorial level with one seed: the battle state, sampled every
+// 60 frames, is the same in two runs and in every build (no fused or fast floating point).
+// The plain build plays the level to its end; the sanitizer builds a sample of its start.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "autoplay/Pilot.h"
+#include "data/Sys.h"
+#include "engine/app/FrameRunner.h"
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/Files.h"
+#include "game/GameTestSupport.h"
+#include "game/Hero.h"
+#include "game/LaserAttack.h"
+#include "game/RangedAttack.h"
+#include "game/Scene.h"
+#include "game/Session.h"
+#include "game/TrackAttack.h"
+#include "player/UserData.h"
+
+namespace {
+
+constexpr int kSampleFrames = 1200;
+#ifdef BW_SANITIZED_BUILD
+constexpr int kFrames = kSampleFrames;
+#else
+constexpr int kFrames = 12000;
+#endif
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void add(int v) { add(&v, sizeof v); }
+    void add(float v) { add(&v, sizeof v); }
+};
+
+struct Replay {
+    std::vector<uint64_t> samples;  // one per 60 frames
+    bool won = false;
+};
+
+class BattleReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
+        engine::Files& files = engine::Files::instance();
+        savedRoot_ = files.getResourceRoot();
+        savedWritable_ = files.getWritablePath();
+        savedPaths_ = files.getSearchPaths();
+        files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
+        files.clearSearchPaths();
+        for (const char* path : {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect",
+                                 "demoUI", "scene", "res/model_shenqi"})
+            files.addSearchPath(path);
+    }
+    void TearDown() override {
+        engine::Files& files = engine::Files::instance();
+        files.setResourceRoot(savedRoot_);
+        files.setWritablePath(savedWritable_);
+        engine::setLogToStderr(true);
+        files.clearSearchPaths();
+        for (const std::string& path : savedPaths_) files.addSearchPath(path);
+    }
+
+    Replay play(const std::string& writable) {
+        std::filesystem::remove_all(writable);
+        std::filesystem::create_directories(writable);
+        engine::Files::instance().setWritablePath(writable);
+        engine::Runtime::destroyInstance();
+        engine::Random::shared().seed(5);
+        if (Sys::_instance) Sys::_instance->release();
+        Sys::_instance = nullptr;
+        Sys* sys = Sys::getInstance();
+        Sys::Map* level = sys->getTutorialMap();
+        EXPECT_NE(level, nullptr);
+        Replay run;
+        if (!level) return run;
+        UserData::getInstance()->setTrialHero(5);
+        engine::Runtime* runtime = engine::Runtime::getInstance();
+        engine::Scene* screen = game::Scene::createScene(level->id, 0);
+        screen->addChild(autoplay::Pilot::create());
+        runtime->runWithScene(screen);
+        const std::string won = "battle " + std::to_string(level->id) + " won";
+        const int sink = engine::addLogSink([&](const std::string& line) {
+            if (line.rfind(won, 0) == 0) run.won = true;
+        });
+        engine::FrameRunner runner(runtime);
+        for (int frame = 1; frame <= kFrames && !run.won; ++frame) {
+            runner.step();
+            if (frame % 60 == 0) run.samples.push_back(hash(frame));
+        }
+        engine::removeLogSink(sink);
+        UserData::destroyInstance();
+        engine::Runtime::destroyInstance();
+        engine::ReleasePool::instance().drain();
+        Sys::_instance->release();
+        Sys::_instance = nullptr;
+        return run;
+    }
+
+    static uint64_t hash(int frame) {
+        Fnv f;
+        f.add(frame);
+        game::Scene* battle = game::Scene::getInstance();
+        if (!battle || !battle->hero) return f.h;
+        game::Hero* hero = battle->hero;
+        f.add(hero->hp);
+        f.add(hero->getPositionX());
+        f.add(hero->getPositionY());
+        for (game::Model* m : battle->monsters) {
+            f.add(m->hp);
+            f.add(m->getPositionX());
+            f.add(m->getPositionY());
+        }
+        int shots = 0;
+        for (engine::Node* n : battle->actorLayer->getChildren())
+            if (dynamic_cast<game::RangedAttack*>(n) || dynamic_cast<game::TrackAttack*>(n) ||
+                dynamic_cast<game::LaserAttack*>(n))
+                ++shots;
+        f.add(shots);
+        f.add(game::Session::getInstance() ? game::Session::getInstance()->contHit : 0);
+        f.add(battle->waveIndex);
+        return f.h;
+    }
+
+    static uint64_t combined(const std::vector<uint64_t>& samples, std::size_t count) {
+        Fnv f;
+        for (std::size_t i = 0; i < count && i < samples.size(); ++i)
+            f.add(&samples[i], sizeof samples[i]);
+        return f.h;
+    }
+
+    std::string savedRoot_, savedWritable_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
+    gametest::TempDir dir("replay");
+    const Replay first = play(dir.str() + "a/");
+    const Replay second = play(dir.str() + "b/");
+    ASSERT_GE(first.samples.size(), static_cast<std::size_t>(kSampleFrames / 60));
+    EXPECT_EQ(first.samples, second.samples);
+    EXPECT_EQ(first.won, second.won);
+    const std::size_t sample = kSampleFrames / 60;
+    EXPECT_EQ(combined(first.samples, sample), 0x3f9a9c5614973ff4ull)
+        << std::hex << combined(first.samples, sample);
+#ifndef BW_SANITIZED_BUILD
+    EXPECT_TRUE(first.won);
+    EXPECT_EQ(combined(first.samples, first.samples.size()), 0x72a7868a2429943aull)
+        << std::hex << combined(first.samples, first.samples.size());
+#endif
+}
+
+}  // namespace
