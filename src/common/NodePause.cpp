@@ -2,13 +2,10 @@
 
 #include <vector>
 
-#include "app/SceneDef.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "game/Scene.h"
-#include "ui/PublicPopWin.h"
 
 namespace {
 
@@ -23,14 +20,6 @@ void walk(engine::Node* node, const Apply& apply) {
     apply(node);
 }
 
-// The battle is on screen and its own pause window holds it.
-game::Scene* heldBattle() {
-    engine::Node* layer = PublicPopWin::Publiclayer;
-    if (!layer || layer->getTag() != BATTLE) return nullptr;
-    game::Scene* battle = game::Scene::_instance;
-    return battle && battle->pauseCount > 0 ? battle : nullptr;
-}
-
 }  // namespace
 
 void pauseNode(engine::Node* node) {
@@ -42,7 +31,6 @@ void resumeNode(engine::Node* node) {
 }
 
 void pauseGame() {
-    if (game::Scene* battle = heldBattle()) resumeNode(battle);
     engine::Runtime* runtime = engine::Runtime::getInstance();
     runtime->pause();
     runtime->stopAnimation();
@@ -50,7 +38,6 @@ void pauseGame() {
 }
 
 void resumeGame() {
-    if (game::Scene* battle = heldBattle()) pauseNode(battle);
     engine::Runtime* runtime = engine::Runtime::getInstance();
     runtime->resume();
     runtime->startAnimation();

@@ -10,8 +10,9 @@ class Node;
 void pauseNode(engine::Node* node);
 void resumeNode(engine::Node* node);
 
-// Freeze and thaw the game: frame updates, the frame loop and every sound. A battle held by
-// its own pause window stays held across the pair.
+// Freeze and thaw the game: frame updates, the frame loop and every sound. No node's own
+// pause state changes: the stopped loop freezes everything, so a held battle stays held and
+// a running one runs on.
 // These touch the scene graph, so they belong to the game thread; a host thread posts them
 // to engine::Runtime::getHostCallQueue(), which is drained even while the loop is stopped.
 void pauseGame();
