@@ -82,6 +82,8 @@ class BattleFrame {
         game::Scene* battle = game::Scene::getInstance();
         if (battle && wave.map) {
             battle->hero->hp = battle->hero->maxHp = 1 << 30;
+            // Every monster stays at its post for as long as the benchmark runs.
+            for (Sys::MapSegSpawn* row : wave.rows) row->stay = 1000;
             for (int copy = 0; copy < scale; ++copy)
                 for (Sys::MapSegSpawn* row : wave.rows)
                     for (int i = 0; i < static_cast<int>(row->cnt); ++i) {
@@ -105,6 +107,7 @@ class BattleFrame {
         engine::setLogToStderr(true);
     }
     void step() { runner_->step(); }
+    bool running() const { return game::Scene::getInstance() != nullptr; }
     std::size_t monsters() const {
         game::Scene* battle = game::Scene::getInstance();
         return battle ? battle->monsters.size() : 0;
@@ -121,6 +124,7 @@ void BM_BattleFrame(benchmark::State& state) {
     BattleFrame frame(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) frame.step();
     state.counters["monsters"] = static_cast<double>(frame.monsters());
+    state.counters["battle"] = frame.running() ? 1 : 0;
 }
 
 }  // namespace
