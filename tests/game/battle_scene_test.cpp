@@ -388,6 +388,7 @@ TEST_F(BattleSceneTest, PickUpsAreAttractedInRangeWaitThroughASkillAndDriftAfter
     }
 
     game::EnergyBlock* block = game::EnergyBlock::create(5);
+    engine::RefPtr<game::EnergyBlock> keepBlock(block);
     block->setPosition(320, 300);
     battle_->actorLayer->addChild(block, 1);
     battle_->energyBlocks.push_back(block);
