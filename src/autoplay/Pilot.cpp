@@ -86,6 +86,19 @@ void Pilot::update(float dt) {
         tapTitle(dt);
         return;
     }
+    // A story dialogue waits for taps: one every half second turns its pages.
+    if (battle->dialogLayer && !battle->dialogLayer->getChildren().empty()) {
+        lift();
+        waited_ += dt;
+        if (waited_ >= kPageDelay) {
+            waited_ = 0;
+            const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
+            const engine::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
+            hub()->dispatchTouch(Phase::Began, kTapId, centre);
+            hub()->dispatchTouch(Phase::Ended, kTapId, centre);
+        }
+        return;
+    }
     waited_ = 0;
     if (game::Session* session = game::Session::getInstance(); session && session->result) {
         lift();

@@ -1,7 +1,8 @@
 #pragma once
 // The pilot of unattended runs (--autoplay): it plays like a player, only through touches
 // it injects into the event hub, choosing from what the screens show. On the title screen
-// it taps once the screen waits for a tap; in a battle it keeps one finger down and drags
+// it taps once the screen waits for a tap; it turns the pages of story dialogues; in a
+// battle it keeps one finger down and drags
 // the hero in line with the nearest monster, away from enemy shots, and taps a skill
 // button whenever that skill has a charge and is ready.
 
@@ -26,6 +27,8 @@ class Pilot : public engine::Node {
 
     // Seconds a screen waits for a tap before the pilot taps it.
     static constexpr float kTapDelay = 1.0f;
+    // Seconds between two taps on a story dialogue's pages.
+    static constexpr float kPageDelay = 0.5f;
     // Pixels the pilot's finger moves per frame at most.
     static constexpr float kDragStep = 14.0f;
 

@@ -155,11 +155,11 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
     EXPECT_EQ(first.samples, second.samples);
     EXPECT_EQ(first.won, second.won);
     const std::size_t sample = kSampleFrames / 60;
-    EXPECT_EQ(combined(first.samples, sample), 0x46089f1444d2adacull)
+    EXPECT_EQ(combined(first.samples, sample), 0x3a168e2148053692ull)
         << std::hex << combined(first.samples, sample);
 #ifndef BW_SANITIZED_BUILD
     EXPECT_TRUE(first.won);
-    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xb0969b95eb4cbb42ull)
+    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xc1c46a069c294647ull)
         << std::hex << combined(first.samples, first.samples.size());
 #endif
 }

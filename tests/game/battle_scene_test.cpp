@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "game/BattleFixture.h"
 #include "game/EnergyBlock.h"
 #include "game/Session.h"
+#include "ui/PopFail.h"
+#include "ui/PopRevive.h"
 #include "ui/PublicPopWin.h"
 
 namespace {
@@ -29,6 +32,10 @@ class BattleSceneTest : public battletest::BattleTest {
   protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // The shipped dialogue and HUD layouts.
+        for (const char* folder : {"blazewingUI", "ui"})
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(BW_CONTENT_DIR) / folder, content_.str() + folder);
         sink_ = engine::addLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
@@ -75,6 +82,13 @@ class BattleSceneTest : public battletest::BattleTest {
         for (const std::string& l : log_)
             if (l == line) return true;
         return false;
+    }
+    // A tap on the open story dialogue turns its (only) page.
+    void tapDialog() {
+        step(1);
+        auto* hub = engine::Runtime::getInstance()->getEventHub();
+        hub->dispatchTouch(engine::EventHub::TouchPhase::Began, 5, {667, 375});
+        hub->dispatchTouch(engine::EventHub::TouchPhase::Ended, 5, {667, 375});
     }
     void killAll() {
         engine::RetainList<game::Model> field;
@@ -243,6 +257,8 @@ TEST_F(BattleSceneTest, ABossInFlightHoldsTheEndAndItsArrivalOpensItsDialogue) {
     EXPECT_EQ(count("boss_enter"), 1);
     EXPECT_TRUE(logged("dialogue 7"));
     EXPECT_EQ(battle_->monsters.size(), 1u);
+    EXPECT_EQ(battle_->pauseCount, 1);
+    tapDialog();
     step(2);
     EXPECT_EQ(battle_->pauseCount, 0);
     EXPECT_EQ(battle_->finishState, 0);
@@ -257,6 +273,7 @@ TEST_F(BattleSceneTest, HoldsAreReleasedOneByOneAndNeverBelowZero) {
     battle_->pauseCount += 1;
     battle_->playDialog("boss_enter", [] {});
     EXPECT_EQ(battle_->pauseCount, 2);
+    tapDialog();
     step(2);
     EXPECT_EQ(battle_->pauseCount, 1);
     battle_->releaseHold();
@@ -290,8 +307,19 @@ TEST_F(BattleSceneTest, ADeclinedReviveLeavesTheBattleHeldBehindTheDefeat) {
     EXPECT_TRUE(logged("battle " + std::to_string(kWaveLevel) + " lost"));
     EXPECT_EQ(battle_->pauseCount, 1);
     step(70);
-    // The stand-in offer is declined: the defeat window follows, the hold stays.
-    EXPECT_TRUE(logged("PopFail: window not available"));
+    // The offer is declined: the defeat window follows, the hold stays.
+    PopRevive* offer = nullptr;
+    for (BaseUI* win : PublicPopWin::openWins)
+        if (auto* r = dynamic_cast<PopRevive*>(win)) offer = r;
+    ASSERT_NE(offer, nullptr);
+    engine::RefPtr<engine::Node> decline(engine::Node::create());
+    decline->setName("close_btn");
+    offer->ClickBuyButtonResponse(decline.get(), 0);
+    step(2);
+    bool defeat = false;
+    for (BaseUI* win : PublicPopWin::openWins)
+        if (dynamic_cast<PopFail*>(win)) defeat = true;
+    EXPECT_TRUE(defeat);
     EXPECT_EQ(battle_->pauseCount, 1);
     EXPECT_TRUE(battle_->spawnNode->isPaused());
     step(60);
