@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,7 @@
 #include "game/Scene.h"
 #include "game/Session.h"
 #include "game/TrackAttack.h"
+#include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
 
@@ -104,7 +106,8 @@ void Pilot::update(float dt) {
         lift();
         if (!roadEnded_) {
             roadEnded_ = true;
-            engine::log("autoplay: road ended after battle %d", session->mapId);
+            const std::string where = "the result of battle " + std::to_string(session->mapId);
+            Autoplay::endRoad(where.c_str());
         }
         return;
     }

@@ -11,11 +11,8 @@ bool isOn() {
     return runtime && runtime->getSetting("autoplay") == "1";
 }
 
-void screenPushed(SceneDef def, engine::Scene* screen) {
-    if (!isOn() || !screen || def != BATTLE) return;
-    // The push takes effect at the next frame; the timer fires in that frame, once the screen
-    // is running.
-    screen->scheduleOnce([](float) { endRoad("the battle screen"); }, 0, "autoplayRoadEnd");
+void screenPushed(SceneDef /*def*/, engine::Scene* /*screen*/) {
+    // The battle pilot ends the road after the battle's result (autoplay/Pilot).
 }
 
 void endRoad(const char* where) {

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop program's unattended player (--autoplay): it taps and drags wherever the game
 // waits for the player. Its road today: the title page's tap, the tutorial level's loading
-// screen, then the battle screen, where the road ends since nothing lies beyond it yet. A
-// battle pilot extends the road by ending it later (call endRoad() where its road stops).
+// screen, then the battle, flown by the battle pilot (autoplay/Pilot), which ends the road
+// after the battle's result (call endRoad() where a road stops).
 //
 // The program is told through the runtime setting "autoplay_road_ended" ("1" once ended); a
 // headless run without a frame count then stops.
@@ -21,8 +21,8 @@ inline constexpr float kTitleTapDelay = 1.0f;
 
 // Whether the program asked for the autoplay (runtime setting "autoplay" is "1").
 bool isOn();
-// The navigator has pushed `screen` for `def`; the road ends once the battle screen has run a
-// frame.
+// The navigator has pushed `screen` for `def`. No screen ends the road by itself now: the
+// battle pilot ends it after the battle's result.
 void screenPushed(SceneDef def, engine::Scene* screen);
 // Ends the road (logged once, naming `where`).
 void endRoad(const char* where);

@@ -209,7 +209,8 @@ TEST_F(NavigatorTest, EveryChangeLogsItsSceneDef) {
     EXPECT_EQ(countLog("SceneDef->3"), 1);
 }
 
-TEST_F(NavigatorTest, TheAutoplaysRoadEndsWhenTheBattleScreenShows) {
+// The road goes on through the battle: the battle pilot ends it after the battle's result.
+TEST_F(NavigatorTest, TheAutoplaysRoadGoesOnThroughTheBattleScreen) {
     for (const bool autoplay : {false, true}) {
         SCOPED_TRACE(autoplay ? "autoplay" : "no autoplay");
         engine::Runtime::getInstance()->setSetting("autoplay", autoplay ? "1" : "0");
@@ -223,8 +224,8 @@ TEST_F(NavigatorTest, TheAutoplaysRoadEndsWhenTheBattleScreenShows) {
         EXPECT_FALSE(Autoplay::hasRoadEnded()) << "the battle screen has not run yet";
         frames(1);
         EXPECT_EQ(screenName(), "SceneDef 2");
-        EXPECT_EQ(Autoplay::hasRoadEnded(), autoplay) << "ends in the battle screen's first frame";
-        EXPECT_EQ(countLog("autoplay: the road ends at the battle screen"), autoplay ? 1 : 0);
+        EXPECT_FALSE(Autoplay::hasRoadEnded());
+        EXPECT_EQ(countLog("autoplay: the road ends at the battle screen"), 0);
         engine::Runtime::destroyInstance();
     }
 }

@@ -160,7 +160,9 @@ TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
         runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
     EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
     EXPECT_NE(autoplay.output.find("SceneDef->2"), std::string::npos) << autoplay.output;
-    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the battle screen"),
+    // The pilot wins the tutorial level; the road ends after its result.
+    EXPECT_NE(autoplay.output.find("battle 1000 won, "), std::string::npos) << autoplay.output;
+    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the result of battle 1000"),
               std::string::npos)
         << autoplay.output;
 
