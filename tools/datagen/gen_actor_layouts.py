@@ -5,10 +5,7 @@ the two death explosions. The bodies, projectiles and hit effects come from gen_
 Usage: gen_actor_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-import os
-import sys
-
-from gen_layouts import key, layout, readable_json, sprite
+from gen_layouts import key, layout, sprite, write_layouts
 
 # Explosions: (layout, picture prefix, frames per picture). The monster is removed at the
 # frame event "disappear", when the fire ball covers the ship, and the node at the last frame.
@@ -61,13 +58,7 @@ def layouts():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
-    for name, doc in layouts().items():
-        path = os.path.join(out_dir, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(readable_json(doc) + "\n")
+    write_layouts(layouts())
 
 
 if __name__ == "__main__":

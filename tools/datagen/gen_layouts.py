@@ -210,14 +210,32 @@ def readable_json(doc):
     return text
 
 
-def main():
+class Ids:
+    """Node ids of one file, in order of use."""
+
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        n = self.next
+        self.next += 1
+        return n
+
+
+def write_layouts(docs):
+    """Writes each layout under its name below CONTENT_DIR (argument 1; default: content/ of this
+    repository)."""
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
-    for name, doc in layouts().items():
+    for name, doc in docs.items():
         path = os.path.join(out_dir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(readable_json(doc) + "\n")
+
+
+def main():
+    write_layouts(layouts())
 
 
 if __name__ == "__main__":

@@ -8,26 +8,11 @@ are drawn by artgen at build time.
 Usage: gen_window_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-import os
-import sys
-
-from gen_layouts import key, layout, readable_json, sprite
+from gen_layouts import Ids, key, layout, sprite, write_layouts
 
 FONT = "blazewingUI/font/goldnum.fnt"
 WINDOW = [900, 560]
 CENTRE = [450, 280]
-
-
-class Ids:
-    """Node ids of one file, in order of use."""
-
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        n = self.next
-        self.next += 1
-        return n
 
 
 def bitmap_text(ids, name, text, position, **extra):
@@ -227,13 +212,7 @@ def layouts():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
-    for name, doc in layouts().items():
-        path = os.path.join(out_dir, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(readable_json(doc) + "\n")
+    write_layouts(layouts())
 
 
 if __name__ == "__main__":
