@@ -303,16 +303,20 @@ void Model::hurt(int attack, Model* attacker, Sys::ActionSeg* seg) {
     if (seg) d = static_cast<int>(static_cast<float>(base) * seg->atkRate) + seg->atkExt;
     bool crit = false;
     d = finishDamage(this, attacker, d, crit);
-    if (ModelBuff* shield = buffs[Sys::Buff::SHIELD]) {
-        shield->value -= d;
-        d = 0;
-        if (shield->value <= 0) {
-            d = -shield->value;
-            removeBuff(Sys::Buff::SHIELD);
-        }
-    }
+    d = absorbByShield(d);
     showHurtEffect(seg ? seg->playTargetHurtEffect : std::string(), engine::Vec2());
     setDmg(attacker, d, crit);
+}
+
+int Model::absorbByShield(int damage) {
+    ModelBuff* shield = buffs[Sys::Buff::SHIELD];
+    if (!shield) return damage;
+    // The shield takes the whole hit; only what breaks through it reaches the hit points.
+    shield->value -= damage;
+    if (shield->value > 0) return 0;
+    const int through = -shield->value;
+    removeBuff(Sys::Buff::SHIELD);
+    return through;
 }
 
 void Model::hurt(int attack, Model* attacker) {
@@ -323,14 +327,7 @@ void Model::hurt(int attack, Model* attacker) {
     if (self) self->invincibleTime = 0.6f;
     bool crit = false;
     int d = finishDamage(this, attacker, attack - dfs, crit);
-    if (ModelBuff* shield = buffs[Sys::Buff::SHIELD]) {
-        shield->value -= d;
-        d = 0;
-        if (shield->value <= 0) {
-            d = -shield->value;
-            removeBuff(Sys::Buff::SHIELD);
-        }
-    }
+    d = absorbByShield(d);
     engine::RefPtr<Model> keep(this);
     if (!setDmg(attacker, d, crit)) stopAndRecover();
 }

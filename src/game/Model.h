@@ -114,6 +114,8 @@ class Model : public engine::Node {
     bool setDmg(Model* attacker, int damage, bool crit);
     void addBuff(int buffId);
     void removeBuff(int type);
+    // What is left of a hit once an active shield has taken it (the shield goes when it breaks).
+    int absorbByShield(int damage);
     ModelBuff* getBuff(int type) const { return buffs[type]; }
     void showHurtEffect(const std::string& name, const engine::Vec2& offset);
 
