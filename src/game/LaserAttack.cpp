@@ -46,17 +46,27 @@ void LaserAttack::start(Model* from, const engine::Vec2& offset, float angle, fl
     if (!(hero && hero->showMode)) scheduleUpdate();
 }
 
-std::vector<engine::Rect> LaserAttack::reach() const {
-    const engine::Vec2 o = shooter->getPosition() + getPosition();
-    const float hw = static_cast<float>(record->xplRange / 2);
+LaserAttack::Outline LaserAttack::outline() const {
+    Outline b;
+    b.origin = shooter->getPosition() + getPosition();
+    b.halfWidth = static_cast<float>(record->xplRange / 2);
     const float length = engine::Runtime::getInstance()->getVisibleSize().width;
     const float theta = getRotation() * 0.0174533f;
     const float c = std::cos(theta), s = std::sin(theta);
-    const engine::Vec2 across(hw * s, hw * c);
+    const engine::Vec2 across(b.halfWidth * s, b.halfWidth * c);
     const engine::Vec2 along(length * c, -length * s);
-    const engine::Vec2 corners[] = {o - across, o + across, o + along + across, o + along - across};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const engine::Vec2& p : corners) {
+    const engine::Vec2 o = b.origin;
+    b.corners = {o - across, o + across, o + along + across, o + along - across};
+    return b;
+}
+
+std::vector<engine::Rect> LaserAttack::reach() const {
+    const Outline b = outline();
+    const engine::Vec2 o = b.origin;
+    const float hw = b.halfWidth;
+    float minX = b.corners[0].x, maxX = b.corners[0].x, minY = b.corners[0].y,
+          maxY = b.corners[0].y;
+    for (const engine::Vec2& p : b.corners) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -70,15 +80,10 @@ std::vector<engine::Rect> LaserAttack::reach() const {
 }
 
 bool LaserAttack::touches(Model* target) {
-    const engine::Vec2 o = shooter->getPosition() + getPosition();
-    const float hw = static_cast<float>(record->xplRange / 2);
-    const float length = engine::Runtime::getInstance()->getVisibleSize().width;
-    const float theta = getRotation() * 0.0174533f;
-    const float c = std::cos(theta), s = std::sin(theta);
-    const engine::Vec2 across(hw * s, hw * c);
-    const engine::Vec2 along(length * c, -length * s);
-    const engine::Vec2 p1 = o - across, p2 = o + across;
-    const engine::Vec2 p3 = o + along + across, p4 = o + along - across;
+    const Outline b = outline();
+    const engine::Vec2 o = b.origin;
+    const float hw = b.halfWidth;
+    const engine::Vec2 p1 = b.corners[0], p2 = b.corners[1], p3 = b.corners[2], p4 = b.corners[3];
     const engine::Rect rect = target->getModelRect();
     if (Line(p1, p2).crossRect(rect) || Line(p2, p3).crossRect(rect) ||
         Line(p3, p4).crossRect(rect) || Line(p4, p1).crossRect(rect))

@@ -3,6 +3,7 @@
 // down. Every 0.05 s it tests its rotated rectangle against the targets and damages each
 // target at most once per interval.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,14 @@ class LaserAttack : public engine::Node {
     bool touches(Model* target);
     // Areas outside which no model rectangle can touch the beam.
     std::vector<engine::Rect> reach() const;
+
+    // The beam's rectangle as it stands: from its origin across the visible width.
+    struct Outline {
+        engine::Vec2 origin;
+        float halfWidth = 0;
+        std::array<engine::Vec2, 4> corners;
+    };
+    Outline outline() const;
 
     Sys::RemoteAttack* record = nullptr;
     Sys::ActionSeg* seg = nullptr;
