@@ -11,6 +11,7 @@
 #include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
+#include "game/Hero.h"
 #include "game/Scene.h"
 #include "player/UserDataEvents.h"
 
@@ -423,6 +424,8 @@ void UserData::recvAward(int type, int value) {
             engine::log("recvAward: revive with no battle running");
             break;
         }
+        // The hero rises first, so that the battle's listeners see it alive.
+        if (game::Hero* hero = game::Scene::_instance->hero) hero->revive();
         raise("BUY_REVIVE", nullptr);
         break;
     case Sys::Award::PIECES_HERO_2: changeArmoialPieceCntById(2, value); break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ChannelMsgDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/BattleFixture.h"
@@ -324,6 +325,46 @@ TEST_F(BattleSceneTest, ADeclinedReviveLeavesTheBattleHeldBehindTheDefeat) {
     EXPECT_TRUE(battle_->spawnNode->isPaused());
     step(60);
     EXPECT_EQ(battle_->waveIndex, 1);
+}
+
+TEST_F(BattleSceneTest, AReviveDuringTheLastWaveResumesItsTimersAndTheRestComesIn) {
+    addLevel(kWaveLevel);
+    addSpawn(kWaveLevel, 1, 0);
+    // The wave's second monster is due 4 s after its first.
+    addSpawn(kWaveLevel, 2, 0, {{"delay", 4}, {"birthpointx", 10}});
+    startFull(kWaveLevel);
+    ASSERT_EQ(fieldMonsters().size(), 1u);
+    battle_->hero->hp = 0;
+    battle_->hero->dead();
+    step(70);
+    PopRevive* offer = nullptr;
+    for (BaseUI* win : PublicPopWin::openWins)
+        if (auto* r = dynamic_cast<PopRevive*>(win)) offer = r;
+    ASSERT_NE(offer, nullptr);
+    // The offer waits longer than the row's delay: its timer stands still meanwhile.
+    step(300);
+    EXPECT_EQ(fieldMonsters().size(), 1u);
+    EXPECT_EQ(battle_->pauseCount, 1);
+
+    engine::RefPtr<engine::Node> take(engine::Node::create());
+    take->setName("btn_revive");
+    offer->ClickBuyButtonResponse(take.get(), 0);
+    ChannelMsgDispatcher::getInstance()->loop(0.1f);
+    step(2);
+    game::Hero* hero = battle_->hero;
+    EXPECT_EQ(hero->hp, hero->maxHp);
+    EXPECT_EQ(battle_->pauseCount, 0);
+    EXPECT_FALSE(battle_->spawnNode->isPaused());
+    // Risen (1 s), the hero fights on and the rest of the wave comes in.
+    step(70);
+    EXPECT_EQ(battle_->finishState, 0);
+    step(240);
+    EXPECT_EQ(fieldMonsters().size(), 2u);
+    EXPECT_FALSE(logged("battle " + std::to_string(kWaveLevel) + " won, 3 stars"));
+    killAll();
+    step(2);
+    EXPECT_EQ(battle_->finishState, 12);
+    EXPECT_GT(hero->hp, 0);
 }
 
 TEST_F(BattleSceneTest, StarsAndPointsOfAWonLevel) {
