@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,73 @@ TEST_F(BattleSceneTest, AReviveDuringTheLastWaveResumesItsTimersAndTheRestComesI
     step(2);
     EXPECT_EQ(battle_->finishState, 12);
     EXPECT_GT(hero->hp, 0);
+}
+
+TEST_F(BattleSceneTest, KeysOneAndTwoFreezeAndThawTheGameInsideADialogueOrThePauseWindow) {
+    addRow("sys_storydialogs.xml", ValueMap{{"id", 7}});
+    addLevel(kWaveLevel, {{"dlgBossEnter", 7}});
+    addSpawn(kWaveLevel, 1, 0);
+    addSpawn(kWaveLevel, 2, 0, {{"delay", 4}, {"birthpointx", 10}});
+    startFull(kWaveLevel);
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    auto* hub = runtime->getEventHub();
+    auto press = [hub](engine::KeyCode key) {
+        hub->dispatchKey(key, true);
+        hub->dispatchKey(key, false);
+    };
+    struct Case {
+        const char* hold;
+        std::function<void()> open, close;
+    };
+    bool dialogueClosed = false;
+    const std::vector<Case> cases = {
+        {"dialogue",
+         [&] {
+             battle_->pauseScene();
+             battle_->playDialog("boss_enter", [&] {
+                 dialogueClosed = true;
+                 battle_->resumeScene();
+             });
+         },
+         [&] {
+             tapDialog();
+             step(1);
+             EXPECT_TRUE(dialogueClosed);
+         }},
+        {"pause window",
+         [&] {
+             battle_->pauseCount += 1;
+             battle_->pauseScene();
+         },
+         [&] { battle_->resumeScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold);
+        c.open();
+        ASSERT_EQ(battle_->pauseCount, 1);
+        press(engine::KeyCode::Digit1);
+        step(1);
+        EXPECT_TRUE(runtime->isPaused());
+        const uint64_t frozenAt = runtime->getFrameCount();
+        step(120);
+        EXPECT_EQ(runtime->getFrameCount(), frozenAt);
+        press(engine::KeyCode::Digit2);
+        step(2);
+        EXPECT_FALSE(runtime->isPaused());
+        EXPECT_GT(runtime->getFrameCount(), frozenAt);
+        // Thawed, the battle is still held by what held it before.
+        EXPECT_EQ(battle_->pauseCount, 1);
+        EXPECT_TRUE(battle_->spawnNode->isPaused());
+        step(60);
+        EXPECT_EQ(fieldMonsters().size(), 1u);
+        c.close();
+        step(1);
+        EXPECT_EQ(battle_->pauseCount, 0);
+        EXPECT_FALSE(battle_->spawnNode->isPaused());
+    }
+    // Neither the holds nor the freeze lost the row's timer: its monster comes in.
+    step(300);
+    EXPECT_EQ(fieldMonsters().size(), 2u);
 }
 
 TEST_F(BattleSceneTest, StarsAndPointsOfAWonLevel) {
