@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "common/NodePause.h"
 #include "engine/event/EventHub.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "game/BattleFixture.h"
@@ -142,6 +144,51 @@ TEST_F(BattleHudTest, TheWarningShowsAtAThirdOfTheHitPointsAndBarsStayInRange) {
     EXPECT_FLOAT_EQ(battle_->heroHpBar->getContentSize().width, 27);
     battle_->updateBossHp(-10, 100);
     EXPECT_FLOAT_EQ(battle_->bossHpBar->getContentSize().width, 34);
+}
+
+TEST_F(BattleHudTest, APickUpsTrailFliesFromTheHeroToItsButtonAndPaysOnArrival) {
+    // The shipped pick-up effects and trails.
+    std::filesystem::create_directories(content_.str() + "res");
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(BW_CONTENT_DIR) / "res" / "daoju", content_.str() + "res/daoju");
+    start();
+    battle_->hero->setPosition(300, 300);
+    UserData* user = UserData::getInstance();
+    const int charges = user->getSkillCntByType(1);
+    engine::Node* target = button("skill1_btn");
+    ASSERT_NE(target, nullptr);
+    const std::size_t buttonChildren = target->getChildrenCount();
+    const engine::Vec2 to = battle_->uiLayer->convertToNodeSpace(
+        target->getParent()->convertToWorldSpace(target->getPosition()));
+    auto trail = [this]() -> engine::ParticleEmitter* {
+        for (engine::Node* n : battle_->uiLayer->getChildren())
+            if (auto* p = dynamic_cast<engine::ParticleEmitter*>(n)) return p;
+        return nullptr;
+    };
+    battle_->dispatchEvent("EAT_PROPS", reinterpret_cast<void*>(intptr_t{3}));
+    // The effect plays on the hero; its "attack" mark sends the trail off from there.
+    engine::ParticleEmitter* flying = nullptr;
+    for (int i = 0; i < 60 && !flying; ++i) {
+        step(1);
+        flying = trail();
+    }
+    ASSERT_NE(flying, nullptr);
+    engine::RefPtr<engine::ParticleEmitter> keep(flying);
+    EXPECT_NEAR(flying->getPositionX(), 300, 10);
+    EXPECT_NEAR(flying->getPositionY(), 300, 10);
+    EXPECT_EQ(user->getSkillCntByType(1), charges);
+    // Half way after half a second, nothing paid yet.
+    step(30);
+    EXPECT_NEAR(flying->getPositionX(), (300 + to.x) / 2, 20);
+    EXPECT_NEAR(flying->getPositionY(), (300 + to.y) / 2, 20);
+    EXPECT_EQ(user->getSkillCntByType(1), charges);
+    // At the button (1 s): the charge is paid, the button shines and the trail is gone.
+    step(32);
+    EXPECT_NEAR(flying->getPositionX(), to.x, 1);
+    EXPECT_NEAR(flying->getPositionY(), to.y, 1);
+    EXPECT_EQ(flying->getParent(), nullptr);
+    EXPECT_EQ(user->getSkillCntByType(1), charges + 1);
+    EXPECT_EQ(target->getChildrenCount(), buttonChildren + 1);
 }
 
 TEST_F(BattleHudTest, OnTheFreeSkillLevelSkillsCostNothingAndNeverLookEmpty) {
