@@ -140,6 +140,8 @@ void runWindowed(engine::Runtime& runtime, const Options& options) {
     Clock::time_point last = Clock::now();
     for (int64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (runtime.isEndRequested()) break;
+        // Without a frame count the run ends with the autoplay's road, as headless.
+        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) break;
         followView(runtime);

@@ -18,6 +18,12 @@
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
+#include "ui/BaseUI.h"
+#include "ui/PopFail.h"
+#include "ui/PopLevelUp.h"
+#include "ui/PopRevive.h"
+#include "ui/PopWin.h"
+#include "ui/PublicPopWin.h"
 
 namespace autoplay {
 
@@ -83,6 +89,11 @@ bool Pilot::init() {
 
 void Pilot::update(float dt) {
     game::Scene* battle = game::Scene::getInstance();
+    if (battle != battleSeen_) {
+        battleSeen_ = battle;
+        revivesTaken_ = 0;
+    }
+    if (answerWindow(dt)) return;
     if (!battle) {
         lift();
         tapTitle(dt);
@@ -95,23 +106,89 @@ void Pilot::update(float dt) {
         if (waited_ >= kPageDelay) {
             waited_ = 0;
             const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
-            const engine::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
-            hub()->dispatchTouch(Phase::Began, kTapId, centre);
-            hub()->dispatchTouch(Phase::Ended, kTapId, centre);
+            tap(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
         }
         return;
     }
     waited_ = 0;
-    if (game::Session* session = game::Session::getInstance(); session && session->result) {
-        lift();
-        if (!roadEnded_) {
-            roadEnded_ = true;
-            const std::string where = "the result of battle " + std::to_string(session->mapId);
-            Autoplay::endRoad(where.c_str());
-        }
-        return;
-    }
     fly(battle);
+}
+
+bool Pilot::answerWindow(float dt) {
+    BaseUI* win = nullptr;
+    for (BaseUI* open : PublicPopWin::openWins)
+        if (!open->isClosed()) win = open;
+    if (!win || !(dynamic_cast<PopRevive*>(win) || dynamic_cast<PopFail*>(win) ||
+                  dynamic_cast<PopLevelUp*>(win) || dynamic_cast<PopWin*>(win))) {
+        window_ = nullptr;
+        windowShown_ = 0;
+        return false;
+    }
+    lift();
+    if (win != window_) {
+        window_ = win;
+        windowShown_ = 0;
+    }
+    windowShown_ += dt;
+    // A window is answered once it has been shown a while; a tap that missed is tried again.
+    if (windowShown_ < (dynamic_cast<PopWin*>(win) ? kVictoryDelay : kWindowDelay)) return true;
+    windowShown_ = 0;
+    game::Session* session = game::Session::getInstance();
+    const std::string battleName = "battle " + std::to_string(session ? session->mapId : 0);
+    if (auto* offer = dynamic_cast<PopRevive*>(win)) {
+        // Waiting for the chosen offer's grant.
+        if (offer->getAction() != PopRevive::NONE) return true;
+        if (revivesTaken_ < 1) {
+            tapNode(win, "btn_revive");
+            if (offer->getAction() == PopRevive::REVIVE) {
+                ++revivesTaken_;
+                engine::log("autoplay: revive taken");
+            }
+        } else {
+            tapNode(win, "close_btn");
+            if (offer->getAction() == PopRevive::DECLINED) engine::log("autoplay: revive declined");
+        }
+    } else if (dynamic_cast<PopFail*>(win)) {
+        // Anywhere off its buttons leaves for the hub; the road ends at the screen it opens.
+        Autoplay::endAtNextScreen(("the defeat window of " + battleName).c_str());
+        const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
+        for (const engine::Vec2 spot : {engine::Vec2(20, 20), engine::Vec2(size.width - 20, 20),
+                                        engine::Vec2(20, size.height - 20)}) {
+            if (onNode(win, "btn_levelUp", spot) || onNode(win, "btn_strength", spot)) continue;
+            tap(spot);
+            break;
+        }
+    } else if (dynamic_cast<PopLevelUp*>(win)) {
+        tapNode(win, "btn_define");
+    } else {
+        // The victory window's confirm leaves the battle; the road ends at the next screen.
+        Autoplay::endAtNextScreen(("the victory window of " + battleName).c_str());
+        tapNode(win, "btn_define");
+    }
+    return true;
+}
+
+void Pilot::tap(engine::Vec2 at) {
+    hub()->dispatchTouch(Phase::Began, kTapId, at);
+    hub()->dispatchTouch(Phase::Ended, kTapId, at);
+}
+
+bool Pilot::tapNode(BaseUI* win, const char* name) {
+    engine::Node* node = win->getNodeByName(name);
+    if (!node || !node->isVisible()) return false;
+    const engine::Size s = node->getContentSize();
+    tap(node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f)));
+    return true;
+}
+
+bool Pilot::onNode(BaseUI* win, const char* name, engine::Vec2 at) {
+    engine::Node* node = win->getNodeByName(name);
+    if (!node) return false;
+    const engine::Size s = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
+    return at.x >= std::min(low.x, high.x) && at.x <= std::max(low.x, high.x) &&
+           at.y >= std::min(low.y, high.y) && at.y <= std::max(low.y, high.y);
 }
 
 void Pilot::tapTitle(float dt) {
@@ -125,9 +202,7 @@ void Pilot::tapTitle(float dt) {
     if (waited_ < kTapDelay) return;
     waited_ = 0;
     const engine::Size size = runtime->getVisibleSize();
-    const engine::Vec2 centre(size.width * 0.5f, size.height * 0.5f);
-    hub()->dispatchTouch(Phase::Began, kTapId, centre);
-    hub()->dispatchTouch(Phase::Ended, kTapId, centre);
+    tap(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
 void Pilot::lift() {

@@ -1,7 +1,9 @@
 #pragma once
 // The pilot of unattended runs (--autoplay): it plays like a player, only through touches
 // it injects into the event hub, choosing from what the screens show. On the title screen
-// it taps once the screen waits for a tap; it turns the pages of story dialogues; in a
+// it taps once the screen waits for a tap; it turns the pages of story dialogues; it answers
+// the battle's windows by tapping their buttons (the first revive of a battle taken, a second
+// declined and the defeat window tapped; level-up and victory confirmed); in a
 // battle it keeps one finger down and drags
 // the hero in line with the nearest monster, away from enemy shots, and taps a skill
 // button whenever that skill has a charge and is ready.
@@ -10,6 +12,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
+
+class BaseUI;
 
 namespace game {
 class Scene;
@@ -29,6 +33,11 @@ class Pilot : public engine::Node {
     static constexpr float kTapDelay = 1.0f;
     // Seconds between two taps on a story dialogue's pages.
     static constexpr float kPageDelay = 0.5f;
+    // Seconds a window is shown before the pilot answers it.
+    static constexpr float kWindowDelay = 1.0f;
+    // Seconds the victory window is looked at, stars and awards shown, before its confirm:
+    // longer than ten seconds, so a screenshot every 600 frames catches it.
+    static constexpr float kVictoryDelay = 11.0f;
     // Pixels the pilot's finger moves per frame at most.
     static constexpr float kDragStep = 14.0f;
 
@@ -38,6 +47,13 @@ class Pilot : public engine::Node {
 
   private:
     void tapTitle(float dt);
+    // Answers the newest open window; false when there is none.
+    bool answerWindow(float dt);
+    void tap(engine::Vec2 at);
+    // Taps the middle of the window's node `name`; false when it has none on screen.
+    bool tapNode(BaseUI* win, const char* name);
+    // Whether the screen point `at` falls on the window's node `name`.
+    static bool onNode(BaseUI* win, const char* name, engine::Vec2 at);
     void fly(game::Scene* battle);
     // Where the hero should be: in line with a monster, out of the way of enemy shots.
     engine::Vec2 chooseSpot(game::Scene* battle) const;
@@ -51,7 +67,12 @@ class Pilot : public engine::Node {
     int pendingButton_ = 0;
     engine::Vec2 buttonSpot_;
     int cooldownFrames_ = 0;
-    bool roadEnded_ = false;
+    // The battle whose revives are counted (compared only, never followed).
+    const game::Scene* battleSeen_ = nullptr;
+    int revivesTaken_ = 0;
+    // The window being answered (compared only) and how long it has been shown.
+    const BaseUI* window_ = nullptr;
+    float windowShown_ = 0;
 };
 
 }  // namespace autoplay

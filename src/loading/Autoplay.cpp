@@ -1,5 +1,7 @@
 #include "loading/Autoplay.h"
 
+#include <string>
+
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -11,8 +13,21 @@ bool isOn() {
     return runtime && runtime->getSetting("autoplay") == "1";
 }
 
-void screenPushed(SceneDef /*def*/, engine::Scene* /*screen*/) {
-    // The battle pilot ends the road after the battle's result (autoplay/Pilot).
+void screenPushed(SceneDef def, engine::Scene* /*screen*/) {
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    if (!runtime) return;
+    const std::string after = runtime->getSetting(kRoadEndsAfterSetting);
+    if (after.empty()) return;
+    runtime->setSetting(kRoadEndsAfterSetting, "");
+    const std::string where =
+        "SceneDef " + std::to_string(static_cast<int>(def)) + " after " + after;
+    endRoad(where.c_str());
+}
+
+void endAtNextScreen(const char* where) {
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    if (!runtime || hasRoadEnded()) return;
+    runtime->setSetting(kRoadEndsAfterSetting, where);
 }
 
 void endRoad(const char* where) {
