@@ -1,16 +1,21 @@
 // The pilot plays the shipped tutorial level with one seed: the battle state, sampled every
 // 60 frames, is the same in two runs and in every build (no fused or fast floating point).
 // The plain build plays the level to its end; the sanitizer builds a sample of its start.
+// A hero that falls twice: the pilot takes the first revive, declines the second and taps the
+// defeat window, which leads to the hub.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/SceneLoader.h"
 #include "autoplay/Pilot.h"
+#include "bridge/ChannelMsgDispatcher.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -25,6 +30,7 @@
 #include "game/Scene.h"
 #include "game/Session.h"
 #include "game/TrackAttack.h"
+#include "loading/Autoplay.h"
 #include "player/UserData.h"
 
 namespace {
@@ -75,7 +81,8 @@ class BattleReplayTest : public ::testing::Test {
         for (const std::string& path : savedPaths_) files.addSearchPath(path);
     }
 
-    Replay play(const std::string& writable) {
+    // A fresh profile in `writable`, a new runtime, the shipped tables and seed 5.
+    static void fresh(const std::string& writable) {
         std::filesystem::remove_all(writable);
         std::filesystem::create_directories(writable);
         engine::Files::instance().setWritablePath(writable);
@@ -83,6 +90,17 @@ class BattleReplayTest : public ::testing::Test {
         engine::Random::shared().seed(5);
         if (Sys::_instance) Sys::_instance->release();
         Sys::_instance = nullptr;
+    }
+    static void finish() {
+        UserData::destroyInstance();
+        engine::Runtime::destroyInstance();
+        engine::ReleasePool::instance().drain();
+        Sys::_instance->release();
+        Sys::_instance = nullptr;
+    }
+
+    Replay play(const std::string& writable) {
+        fresh(writable);
         Sys* sys = Sys::getInstance();
         Sys::Map* level = sys->getTutorialMap();
         EXPECT_NE(level, nullptr);
@@ -103,11 +121,7 @@ class BattleReplayTest : public ::testing::Test {
             if (frame % 60 == 0) run.samples.push_back(hash(frame));
         }
         engine::removeLogSink(sink);
-        UserData::destroyInstance();
-        engine::Runtime::destroyInstance();
-        engine::ReleasePool::instance().drain();
-        Sys::_instance->release();
-        Sys::_instance = nullptr;
+        finish();
         return run;
     }
 
@@ -162,6 +176,58 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
     EXPECT_EQ(combined(first.samples, first.samples.size()), 0xc1c46a069c294647ull)
         << std::hex << combined(first.samples, first.samples.size());
 #endif
+}
+
+// From the title page, as a fresh install plays: the hero is struck down whenever it is flying
+// in a running fight, until it has fallen twice.
+TEST_F(BattleReplayTest, AHeroFallingTwiceIsRevivedOnceThenTheDefeatLeadsToTheHub) {
+    gametest::TempDir dir("twice");
+    fresh(dir.str() + "w/");
+    Sys::getInstance();
+    std::vector<std::string> lines;
+    const int sink = engine::addLogSink([&](const std::string& line) { lines.push_back(line); });
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    runtime->runWithScene(SceneLoader::createScene());
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    engine::FrameRunner runner(runtime);
+    runner.setWaitForJobs(true);
+    int falls = 0;
+    for (int frame = 1; frame <= 6000 && !Autoplay::hasRoadEnded(); ++frame) {
+        game::Scene* battle = game::Scene::getInstance();
+        if (falls < 2 && battle && battle->hero && battle->hero->hp >= 1 && battle->hud &&
+            battle->uiLayer->isVisible() && battle->finishState < 1 && battle->pauseCount < 1) {
+            battle->hero->hp = 0;
+            battle->hero->dead();
+            ++falls;
+        }
+        runner.step();
+        // The program hands the offers' grants over every tenth of a second.
+        if (frame % 6 == 0) ChannelMsgDispatcher::getInstance()->loop(0.1f);
+    }
+    engine::removeLogSink(sink);
+    ChannelMsgDispatcher::destroyInstance();
+    const SceneDef reached = SceneLoader::_instance ? SceneLoader::_instance->getCurDef() : LOADING;
+    finish();
+
+    EXPECT_EQ(falls, 2);
+    EXPECT_EQ(reached, MAIN);
+    // What happened, in order: each fall logged, the offer answered, the hub shown.
+    const std::vector<std::string> wanted = {
+        "SceneDef->2",
+        "battle 1000 lost",
+        "autoplay: revive taken",
+        "battle 1000 lost",
+        "autoplay: revive declined",
+        "SceneDef->3",
+        "autoplay: the road ends at SceneDef 3 after the defeat window of battle 1000"};
+    std::vector<std::string> seen;
+    for (const std::string& line : lines)
+        if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) seen.push_back(line);
+    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.rfind("battle 1000 won", 0) == 0; }),
+        0);
 }
 
 }  // namespace

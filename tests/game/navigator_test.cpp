@@ -29,7 +29,7 @@ Value level(int id, int difficulty) {
 }
 
 class NavigatorTest : public gametest::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         content_.addSound("bgm_main", gametest::kLongTone);
@@ -209,8 +209,9 @@ TEST_F(NavigatorTest, EveryChangeLogsItsSceneDef) {
     EXPECT_EQ(countLog("SceneDef->3"), 1);
 }
 
-// The road goes on through the battle: the battle pilot ends it after the battle's result.
-TEST_F(NavigatorTest, TheAutoplaysRoadGoesOnThroughTheBattleScreen) {
+// The road goes on through the battle; it ends at the screen shown after the pilot has
+// answered the battle's victory or defeat window.
+TEST_F(NavigatorTest, TheAutoplaysRoadGoesOnThroughTheBattleAndEndsAtTheScreenAfterIt) {
     for (const bool autoplay : {false, true}) {
         SCOPED_TRACE(autoplay ? "autoplay" : "no autoplay");
         engine::Runtime::getInstance()->setSetting("autoplay", autoplay ? "1" : "0");
@@ -226,6 +227,19 @@ TEST_F(NavigatorTest, TheAutoplaysRoadGoesOnThroughTheBattleScreen) {
         EXPECT_EQ(screenName(), "SceneDef 2");
         EXPECT_FALSE(Autoplay::hasRoadEnded());
         EXPECT_EQ(countLog("autoplay: the road ends at the battle screen"), 0);
+        // Once the pilot has confirmed the battle's last window, the next screen ends it.
+        const std::string ended =
+            "autoplay: the road ends at SceneDef 3 after the victory window of battle 2";
+        const int before = countLog(ended);
+        Autoplay::endAtNextScreen("the victory window of battle 2");
+        EXPECT_FALSE(Autoplay::hasRoadEnded());
+        go(MAIN);
+        EXPECT_TRUE(Autoplay::hasRoadEnded());
+        EXPECT_EQ(countLog(ended), before + 1);
+        go(MAP_SELECT);
+        EXPECT_EQ(countLog("autoplay: the road ends at SceneDef 4 after the victory window of "
+                           "battle 2"),
+                  0);
         engine::Runtime::destroyInstance();
     }
 }

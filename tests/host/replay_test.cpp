@@ -159,12 +159,20 @@ TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
     RunResult autoplay =
         runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
     EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
-    EXPECT_NE(autoplay.output.find("SceneDef->2"), std::string::npos) << autoplay.output;
-    // The pilot wins the tutorial level; the road ends after its result.
-    EXPECT_NE(autoplay.output.find("battle 1000 won, "), std::string::npos) << autoplay.output;
-    EXPECT_NE(autoplay.output.find("autoplay: the road ends at the result of battle 1000"),
+    // The pilot wins the tutorial level and confirms its victory window; the road ends at the
+    // hub that follows, with the tutorial moved on to its next step.
+    std::size_t at = 0;
+    for (const char* line :
+         {"SceneDef->1", "SceneDef->2", "battle 1000 won, ", "SceneDef->3",
+          "autoplay: the road ends at SceneDef 3 after the victory window of battle 1000"}) {
+        at = autoplay.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " missing or out of order:\n"
+                                         << autoplay.output;
+    }
+    const std::string profile = readFile(here / "A" / "user.xml");
+    EXPECT_NE(profile.find("<key>newbieGuideCnt</key>\n\t<integer>2010</integer>"),
               std::string::npos)
-        << autoplay.output;
+        << profile.substr(0, 2000);
 
     RunResult idle = runIn(here, {"--headless", "--writable", "B"});
     EXPECT_EQ(idle.exitCode, 0) << idle.output;
