@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "data/SysLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/Scene.h"
 #include "game/WindowFixture.h"
+#include "loading/Autoplay.h"
 #include "ui/MapSelect.h"
 #include "ui/PopRevive.h"
 #include "ui/PopWin.h"
@@ -97,6 +99,38 @@ TEST_F(OutcomeWindowsTest, ALevelGainShowsTheLevelUpWindowFirstAndVictoryAfterIt
     ASSERT_NE(shown("PopWin"), nullptr);
     EXPECT_EQ(user->getNowHeroOldLv(), 6);
     EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
+}
+
+// The autoplay's pilot answers both windows with taps of their confirm buttons; the road ends
+// at the screen the victory window leads to.
+TEST_F(OutcomeWindowsTest, ThePilotConfirmsTheLevelUpThenTheVictoryWindow) {
+    UserData* user = UserData::getInstance();
+    UserData::HeroData* hero = ownHero();
+    ASSERT_NE(hero, nullptr);
+    hero->level = 4;
+    user->updateNowHeroOldLv();
+    hero->level = 6;
+    enterBattle(1002);
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    PublicPopWin::showLevelUp(user->getHeroId(), [] { PublicPopWin::showWin(); });
+    ASSERT_NE(shown("PopLevelUp"), nullptr);
+    frames(30);
+    EXPECT_NE(shown("PopLevelUp"), nullptr) << "answered after a second, not at once";
+    frames(60);
+    EXPECT_EQ(shown("PopLevelUp"), nullptr);
+    ASSERT_NE(shown("PopWin"), nullptr);
+    EXPECT_EQ(user->getNowHeroOldLv(), 6);
+    // The victory window is looked at a while before its confirm.
+    frames(60 * 5);
+    EXPECT_NE(shown("PopWin"), nullptr);
+    EXPECT_FALSE(Autoplay::hasRoadEnded());
+    frames(60 * 7);
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
+    EXPECT_NE(currentDef(), BATTLE);
+    EXPECT_TRUE(Autoplay::hasRoadEnded());
+    EXPECT_EQ(countLog("autoplay: the road ends at SceneDef " + std::to_string(currentDef()) +
+                       " after the victory window of battle 1002"),
+              1);
 }
 
 TEST_F(OutcomeWindowsTest, ALevelUpOfAHeroWithoutARecordOnlyRunsItsCompletion) {
