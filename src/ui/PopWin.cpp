@@ -77,7 +77,9 @@ void PopWin::loadRes() {
     setTextBMFontValue("fntTxt_gemCnt", std::to_string(r.ep));
     UserData::HeroData* hero = user->getActiveHero();
     setTextBMFontValue("fntTxt_level", std::to_string(hero ? hero->level : 0));
-    if (auto* chips = dynamic_cast<engine::Sprite*>(getNodeByName("chips")))
+    // No piece won: the picture stays hidden, so no picture of a kind 0 is asked for.
+    auto* chips = dynamic_cast<engine::Sprite*>(getNodeByName("chips"));
+    if (chips && r.pieceCount > 0)
         chips->setTexture("blazewingUI/Common/chips_" + std::to_string(r.pieceKind) + ".png");
     setTextBMFontValue("fntTxt_chipsCnt", std::to_string(r.pieceCount));
     if (r.pieceCount == 0) {
