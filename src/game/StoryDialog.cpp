@@ -49,13 +49,18 @@ bool StoryDialog::init(int dialogId, Done done) {
             engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 10)),
                                      engine::MoveBy::create(0.5f, engine::Vec2(0, -10)))));
     }
-    if (Sys::getInstance()->getDialogById(dialogId_)) {
+    if (!listener_) {
+        // Without its layout no tap could ever end it, and the battle would stay held.
+        engine::log("dialogue %d: \"blazewingUI/PopDrama.csb\" has no \"base\"; skipped",
+                    dialogId_);
+    } else if (Sys::getInstance()->getDialogById(dialogId_)) {
         loadRes();
+        return true;
     } else {
-        // Nothing to show: end once the battle has added the dialogue.
         engine::log("dialogue %d has no page", dialogId_);
-        scheduleOnce([this](float) { finish(); }, 0, "finish");
     }
+    // Nothing to show: end once the battle has added the dialogue.
+    scheduleOnce([this](float) { finish(); }, 0, "finish");
     return true;
 }
 

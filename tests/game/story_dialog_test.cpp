@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/SysLoader.h"
+#include "engine/io/Files.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Text.h"
@@ -135,6 +137,19 @@ TEST_F(StoryDialogTest, ADialogueWithoutItsFirstPageEndsOnceAdded) {
     EXPECT_EQ(dialog->getParent(), nullptr);
     frames(2);
     EXPECT_EQ(done_, 1);
+}
+
+TEST_F(StoryDialogTest, ADialogueWithoutItsLayoutEndsOnceAddedInsteadOfHoldingForEver) {
+    useDialogues({line(1, 1, "3", 0)});
+    const std::string empty = ::testing::TempDir() + "story_dialog_no_content/";
+    std::filesystem::create_directories(empty);
+    engine::Files::instance().setResourceRoot(empty);
+    engine::RefPtr<StoryDialog> dialog(open(1));
+    frames(1);
+    EXPECT_EQ(done_, 1);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(countLog("dialogue 1: \"blazewingUI/PopDrama.csb\" has no \"base\"; skipped"), 1);
+    EXPECT_EQ(countLog("dialogue 1"), 0);  // no page was shown
 }
 
 TEST_F(StoryDialogTest, TheTutorialLevelsDialoguesAllShow) {
