@@ -76,6 +76,9 @@ struct LayoutNodeData {
     Vec2 getVec2(LayoutProp prop, Vec2 fallback) const;
     Color3B getColor3(LayoutProp prop, Color3B fallback) const;
     Color4B getColor4(LayoutProp prop, Color4B fallback) const;
+    // The first node named `name`, depth-first with this node first (the order widgets are
+    // found by name in a built layout); null when none.
+    const LayoutNodeData* findNamed(const std::string& name) const;
 };
 
 enum class TrackProperty { Position, Scale, Rotation, Visible, Opacity, Color, Texture };

@@ -611,6 +611,18 @@ private:
 
 }  // namespace
 
+const LayoutNodeData* LayoutNodeData::findNamed(const std::string& wanted) const {
+    // Walked with a stack: a parsed tree may be as deep as the parser allows.
+    std::vector<const LayoutNodeData*> pending{this};
+    while (!pending.empty()) {
+        const LayoutNodeData* node = pending.back();
+        pending.pop_back();
+        if (node->name == wanted) return node;
+        for (auto c = node->children.rbegin(); c != node->children.rend(); ++c) pending.push_back(&*c);
+    }
+    return nullptr;
+}
+
 const LayoutValue* LayoutNodeData::find(LayoutProp prop) const {
     // The last occurrence wins, as with repeated JSON keys.
     for (auto it = props.rbegin(); it != props.rend(); ++it)

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <unordered_set>
 
 #include "data/Sys.h"
 #include "data/SysLoader.h"
+#include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
 
@@ -128,12 +127,7 @@ ContentChecker::Result ContentChecker::run() {
 namespace {
 
 bool readWhole(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
+    return engine::Files::instance().readTextAt(path.string(), out);
 }
 
 }  // namespace

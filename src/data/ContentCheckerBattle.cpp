@@ -39,12 +39,9 @@ const LayoutNodeData* child(const LayoutNodeData& parent, const std::string& nam
     return nullptr;
 }
 
-// Depth-first, the node itself first, as the battle finds its widgets.
+// Depth-first, the node itself first, as the game finds its widgets.
 const LayoutNodeData* seek(const LayoutNodeData& node, const std::string& name) {
-    if (node.name == name) return &node;
-    for (const LayoutNodeData& c : node.children)
-        if (const LayoutNodeData* found = seek(c, name)) return found;
-    return nullptr;
+    return node.findNamed(name);
 }
 
 bool isWidget(LayoutNodeKind k) {

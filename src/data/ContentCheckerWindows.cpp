@@ -112,11 +112,9 @@ const std::vector<WindowLayout>& windowLayouts() {
     return layouts;
 }
 
+// Depth-first, the node itself first, as the game finds its widgets.
 const LayoutNodeData* seek(const LayoutNodeData& node, const std::string& name) {
-    if (node.name == name) return &node;
-    for (const LayoutNodeData& c : node.children)
-        if (const LayoutNodeData* found = seek(c, name)) return found;
-    return nullptr;
+    return node.findNamed(name);
 }
 
 std::shared_ptr<const engine::LayoutFileData> parseAt(const fs::path& path) {

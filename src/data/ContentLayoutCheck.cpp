@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "data/ContentChecker.h"
 #include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/layout/LayoutData.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +22,7 @@ namespace {
 constexpr std::size_t kMaxFileNesting = 32;
 
 bool readWhole(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
+    return engine::Files::instance().readTextAt(path.string(), out);
 }
 
 // The names of the files a layout nests, in tree order.
