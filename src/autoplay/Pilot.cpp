@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "autoplay/Roads.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -34,6 +35,7 @@ using Phase = engine::EventHub::TouchPhase;
 constexpr int kTapId = 7;
 constexpr int kFingerId = 8;
 constexpr int kButtonId = 9;
+constexpr int kRoadFingerId = 10;
 // Where the steering finger goes down: left of the middle, away from every button.
 const engine::Vec2 kFingerHome(400, 400);
 // The hero fights from this column; monsters come in from the right.
@@ -83,6 +85,7 @@ Pilot* Pilot::start() {
 bool Pilot::init() {
     if (!Node::init()) return false;
     setName("autoplayPilot");
+    roads_ = makeRoads();
     scheduleUpdate();
     return true;
 }
@@ -94,6 +97,8 @@ void Pilot::update(float dt) {
         revivesTaken_ = 0;
     }
     if (answerWindow(dt)) return;
+    for (const std::unique_ptr<Road>& road : roads_)
+        if (road->act(*this, dt)) return;
     if (!battle) {
         lift();
         tapTitle(dt);
@@ -173,12 +178,19 @@ void Pilot::tap(engine::Vec2 at) {
     hub()->dispatchTouch(Phase::Ended, kTapId, at);
 }
 
-bool Pilot::tapNode(BaseUI* win, const char* name) {
-    engine::Node* node = win->getNodeByName(name);
+bool Pilot::tapCentre(engine::Node* node) {
     if (!node || !node->isVisible()) return false;
     const engine::Size s = node->getContentSize();
     tap(node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f)));
     return true;
+}
+
+bool Pilot::tapNode(BaseUI* win, const char* name) {
+    return tapCentre(win->getNodeByName(name));
+}
+
+void Pilot::touch(engine::EventHub::TouchPhase phase, engine::Vec2 at) {
+    hub()->dispatchTouch(phase, kRoadFingerId, at);
 }
 
 bool Pilot::onNode(BaseUI* win, const char* name, engine::Vec2 at) {

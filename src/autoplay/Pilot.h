@@ -8,9 +8,12 @@
 // the hero in line with the nearest monster, away from enemy shots, and taps a skill
 // button whenever that skill has a charge and is ready.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/event/EventHub.h"
 #include "engine/scene/Node.h"
 
 class BaseUI;
@@ -20,6 +23,18 @@ class Scene;
 }
 
 namespace autoplay {
+
+class Pilot;
+
+// One screen's share of the pilot's road: what the pilot does while that screen (or window) is
+// shown. Roads are asked in order each frame, after the battle's windows, before the title and
+// the battle; the first that acts ends the frame's turn.
+class Road {
+  public:
+    virtual ~Road() = default;
+    // Acts for one frame; false when there is nothing for this road on screen now.
+    virtual bool act(Pilot& pilot, float dt) = 0;
+};
 
 class Pilot : public engine::Node {
   public:
@@ -41,6 +56,22 @@ class Pilot : public engine::Node {
     // Pixels the pilot's finger moves per frame at most.
     static constexpr float kDragStep = 14.0f;
 
+    // ---- touch input for roads: the same touches a player's finger makes ----
+    void tap(engine::Vec2 at);
+    // Taps the centre of `node` (in screen space); false when it is null or hidden.
+    bool tapCentre(engine::Node* node);
+    // Taps the middle of the window's node `name`; false when it has none on screen.
+    bool tapNode(BaseUI* win, const char* name);
+    // Whether the screen point `at` falls on the window's node `name`.
+    static bool onNode(BaseUI* win, const char* name, engine::Vec2 at);
+    // A touch of the given phase with the road's own finger id.
+    void touch(engine::EventHub::TouchPhase phase, engine::Vec2 at);
+    // Lifts every finger the battle pilot holds.
+    void lift();
+
+    // Seconds a menu screen or window is looked at before the pilot's first tap on it.
+    static constexpr float kScreenDelay = 6.0f;
+
   protected:
     Pilot() = default;
     ENGINE_CREATABLE;
@@ -49,17 +80,12 @@ class Pilot : public engine::Node {
     void tapTitle(float dt);
     // Answers the newest open window; false when there is none.
     bool answerWindow(float dt);
-    void tap(engine::Vec2 at);
-    // Taps the middle of the window's node `name`; false when it has none on screen.
-    bool tapNode(BaseUI* win, const char* name);
-    // Whether the screen point `at` falls on the window's node `name`.
-    static bool onNode(BaseUI* win, const char* name, engine::Vec2 at);
     void fly(game::Scene* battle);
     // Where the hero should be: in line with a monster, out of the way of enemy shots.
     engine::Vec2 chooseSpot(game::Scene* battle) const;
     void useSkills(game::Scene* battle);
-    void lift();
 
+    std::vector<std::unique_ptr<Road>> roads_;
     float waited_ = 0;
     bool fingerDown_ = false;
     engine::Vec2 finger_;

@@ -1,5 +1,7 @@
 #include "ui/NewbieGuide.h"
 
+#include "player/UserData.h"
+
 NewbieGuide* NewbieGuide::_instance = nullptr;
 
 NewbieGuide* NewbieGuide::getInstance() {
@@ -12,3 +14,12 @@ NewbieGuide::~NewbieGuide() {
 }
 
 void NewbieGuide::addGuide() {}
+
+void NewbieGuide::nextGuide(int kind) {
+    UserData::getInstance()->addNewbieGuideCnt(kind);
+    removeGuide([] { NewbieGuide::getInstance()->addGuide(); });
+}
+
+void NewbieGuide::removeGuide(std::function<void()> done) {
+    if (done) done();
+}

@@ -2,6 +2,8 @@
 // The tutorial overlay, one per screen. Until its steps are built, adding the guide shows
 // nothing.
 
+#include <functional>
+
 #include "ui/BaseUI.h"
 
 class NewbieGuide : public BaseUI {
@@ -12,6 +14,11 @@ class NewbieGuide : public BaseUI {
 
     // Shows the current step's guide where it belongs; nothing yet.
     void addGuide();
+    // Moves the tutorial counter on by `kind` (UserData::addNewbieGuideCnt), then shows the
+    // next step's guide.
+    void nextGuide(int kind);
+    // Takes the current guide away, then runs `done`.
+    void removeGuide(std::function<void()> done);
 
   protected:
     NewbieGuide() = default;
