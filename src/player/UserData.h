@@ -199,6 +199,11 @@ public:
     // ---- save file ----
     // Writes "user.xml" crash-safely; false (and "user.xml" untouched) when any step failed.
     bool saveData();
+    // Asks for one save at the start of the next frame, for changes made by a button or a
+    // window; however often it is called in a frame, the profile is written once (and not
+    // at all when saveData has run in between). Saves at once when no frame loop runs.
+    void saveSoon();
+    bool isSaveQueued() const { return saveQueued_; }
     void loadData();
     // The repair pass run after every load and for a new profile.
     void initData();
@@ -279,5 +284,6 @@ private:
     engine::ValueList keptHeroes_;
     int keptHeroId_ = 0;
     int saveCount_ = 0;
+    bool saveQueued_ = false;
     bool registering_ = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/MD5.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/XmlText.h"
@@ -198,8 +199,24 @@ ValueMap UserData::toValueMap() const {
 
 // The new copy is complete on disk before anything is renamed, and every step is checked:
 // whatever fails, "user.xml" stays as it was.
+void UserData::saveSoon() {
+    if (saveQueued_) return;
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    if (!runtime) {
+        saveData();
+        return;
+    }
+    saveQueued_ = true;
+    // The profile may be gone, or saved by a screen change, before the task runs.
+    runtime->getGameThreadQueue().post([] {
+        UserData* profile = UserData::peekInstance();
+        if (profile && profile->saveQueued_) profile->saveData();
+    });
+}
+
 bool UserData::saveData() {
     ++saveCount_;
+    saveQueued_ = false;
     if (savePath.empty()) {
         static bool told = false;
         if (!told) engine::log("UserData: no writable folder; the profile is not saved");
