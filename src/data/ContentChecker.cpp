@@ -119,6 +119,7 @@ ContentChecker::Result ContentChecker::run() {
     checkAssets(c);
     checkBattleScreen(*c.sys);
     checkWindows();
+    checkCarouselContent();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

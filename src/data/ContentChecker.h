@@ -47,6 +47,10 @@ private:
     // shader files, award icons and sounds (ContentCheckerWindows.cpp).
     void checkWindows();
 
+    // Hero carousel and currency bar: their layouts and nodes, portraits, fonts, texts and
+    // sounds (ContentCheckerCarousel.cpp).
+    void checkCarouselContent();
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "CarouselArt.h"
 #include "FontGen.h"
 
 using namespace artgen;
@@ -681,6 +682,7 @@ int main(int argc, char** argv) {
         run("gifts", [&] { giftsAndIcons(out, text); });
         run("loading", [&] { loadingScreen(out, text); });
         run("fonts", [&] { fonts(out, text); });
+        run("carousel", [&] { for (auto& [path, canvas] : carouselPictures()) out.put(path, canvas); });
         failures = out.failures();
         count = out.count();
     }
