@@ -19,7 +19,7 @@ BASE_W, BASE_H = 220, 52
 def role_choose_frame():
     ids = Ids()
     frame = sprite(ids(), "frame", "blazewingUI/MainView/roleChooseFrame.png", (0, 0))
-    name = sprite(ids(), "container_headName", "blazewingUI/HeroPic/headNamePic_1.png", (0, -92))
+    name = sprite(ids(), "container_headName", "blazewingUI/HeroPic/headNamePic_1.png", (0, -62))
     root = {"kind": "node", "id": 0, "name": "Ani_roleChooseFrame", "children": [frame, name]}
     # One step of the carousel lasts 0.3 s (18 frames): the frame flashes and settles.
     tracks = [
