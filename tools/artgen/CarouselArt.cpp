@@ -20,7 +20,9 @@ Canvas roleChooseFrame() {
 Canvas currencyBase() {
     const int w = 220, h = 52;
     Canvas c(w, h);
-    c.roundRect(0, 0, w, h, 26, Paint::vertical(Color::rgb(30, 40, 80, 0.85f), 0, Color::rgb(10, 15, 35, 0.85f), h));
+    c.roundRect(
+        0, 0, w, h, 26,
+        Paint::vertical(Color::rgb(30, 40, 80, 0.85f), 0, Color::rgb(10, 15, 35, 0.85f), h));
     c.strokeRoundRect(1, 1, w - 2, h - 2, 25, 2, Paint::solid(Color::rgb(255, 220, 120, 0.9f)));
     return c;
 }
