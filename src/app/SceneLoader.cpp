@@ -11,6 +11,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "views/RoleViewScene.h"
 
 SceneLoader* SceneLoader::_instance = nullptr;
 
@@ -67,6 +68,11 @@ engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
         case BATTLE:
             return game::Scene::createScene(curParam_.get("id").asInt(),
                                             curParam_.get("difficulty").asInt());
+        case ROLE_SKILL:
+        case ROLE_INFO:
+        case ROLE_LEVEL_UP:
+        case BATTLE_PREPARE:
+            return RoleViewScene::createScene(curParam_, def);
         default:
             return emptyScreen(def);
     }

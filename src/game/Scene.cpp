@@ -33,6 +33,7 @@ namespace game {
 
 Scene* Scene::_instance = nullptr;
 bool Scene::isSkillCntMax = false;
+float Scene::atkBuff = 0;
 
 namespace {
 

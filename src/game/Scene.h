@@ -68,8 +68,9 @@ class Scene : public engine::Layer {
     // 0 fighting; 1 or more once the battle ends or waits for a revive.
     int finishState = 0;
     bool skillInProgress = false;
-    // Attack bonus of the level's preparation, as a fraction (0.1 is +10 %).
-    float atkBuff = 0;
+    // Attack bonus of the level's preparation, as a fraction (0.1 is +10 %). Class-wide: the
+    // pre-battle window sets it before the battle exists; the battle clears it when it goes.
+    static float atkBuff;
     // Draws the actors' hit boxes.
     bool isDebug = false;
 

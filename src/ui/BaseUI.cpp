@@ -25,6 +25,7 @@
 
 BaseUI* BaseUI::_instance = nullptr;
 int BaseUI::clickButtonTime = 0;
+int BaseUI::fighting = 0;
 
 namespace {
 

@@ -28,6 +28,8 @@ class BaseUI : public engine::Layer {
     // Touch-down time of the last buy button, in milliseconds; 0 after its release.
     static int clickButtonTime;
 
+    // The fighting force the player last saw for the hero on the hero screen.
+    static int fighting;
     // Fighting force of a hero; level 0 means the owned level (1 when not owned).
     static int calcFighting(int heroId, int level);
     // The share of an artifact at its owned level.

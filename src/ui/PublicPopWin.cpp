@@ -5,10 +5,14 @@
 #include "data/Sys.h"
 #include "engine/base/Log.h"
 #include "player/UserData.h"
+#include "ui/PopBuyChips.h"
+#include "ui/PopBuyFightTools.h"
 #include "ui/PopFail.h"
 #include "ui/PopLevelUp.h"
+#include "ui/PopOpenWeapon.h"
 #include "ui/PopRevive.h"
 #include "ui/PopStarAward.h"
+#include "ui/PopUnlockHint.h"
 #include "ui/PopWin.h"
 #include "ui/StandInWin.h"
 
@@ -103,20 +107,20 @@ void PublicPopWin::showQiaoYiGift() {
     StandInWin::open("PopQiaoYiGift", "PopQiaoYiGift", false);
 }
 
-void PublicPopWin::showOpenWeapon(int /*heroId*/) {
-    StandInWin::open("PopOpenWeapon", "PopOpenWeapon", true);
+void PublicPopWin::showOpenWeapon(int heroId) {
+    present(PopOpenWeapon::create(heroId), true);
 }
 
-void PublicPopWin::showBuyChips(int /*kind*/) {
-    StandInWin::open("PopBuyChips", "PopBuyChips", true);
+void PublicPopWin::showBuyChips(int heroId) {
+    present(PopBuyChips::create(heroId), true);
 }
 
-void PublicPopWin::showBuyFightTools(const engine::Value& /*value*/) {
-    StandInWin::open("PopBuyFightTools", "PopBuyFightTools", false);
+void PublicPopWin::showBuyFightTools(const engine::Value& value) {
+    present(PopBuyFightTools::create(value), false);
 }
 
 void PublicPopWin::showUnlockHint() {
-    StandInWin::open("PopUnlockHint", "PopOperateTips", false);
+    present(PopUnlockHint::create(), false);
 }
 
 void PublicPopWin::showStore(int /*tab*/) {

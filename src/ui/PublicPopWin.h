@@ -58,7 +58,7 @@ class PublicPopWin : public BaseUI {
     static void showOneKeyBox(std::function<void()> fn);
     static void showQiaoYiGift();
     static void showOpenWeapon(int heroId);
-    static void showBuyChips(int kind);
+    static void showBuyChips(int heroId);
     static void showBuyFightTools(const engine::Value& value);
     static void showUnlockHint();
     static void showStore(int tab);

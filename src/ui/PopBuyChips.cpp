@@ -1,0 +1,81 @@
+#include "ui/PopBuyChips.h"
+
+#include <string>
+
+#include "bridge/OfferGrant.h"
+#include "common/ListenerRecorder.h"
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventHub.h"
+#include "engine/scene/Sprite.h"
+#include "player/UserData.h"
+#include "ui/PublicPopWin.h"
+
+namespace {
+
+constexpr int kGemGift = 14;
+
+void showPicture(engine::Node* container, const std::string& image) {
+    if (!container) return;
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(container)) {
+        sprite->setTexture(image);
+        return;
+    }
+    container->removeAllChildren();
+    if (engine::Sprite* picture = engine::Sprite::create(image)) container->addChild(picture);
+}
+
+}  // namespace
+
+PopBuyChips* PopBuyChips::create(int heroId) {
+    return engine::makeAutoreleased<PopBuyChips>(heroId);
+}
+
+PopBuyChips::~PopBuyChips() {
+    ListenerRecorder::getInstance()->remove(this);
+}
+
+bool PopBuyChips::init(int heroId) {
+    if (!BaseUI::init()) return false;
+    heroId_ = heroId;
+    initWidget("PopBuyChips", 2);
+    openPopWin();
+    popWinAction();
+    wireButton("close_btn");
+    wireButton("buy_btn");
+    pack_ = Sys::getInstance()->getBuyChipById(heroId);
+    const std::string id = std::to_string(heroId);
+    showPicture(getNodeByName("container_chips"), "blazewingUI/Common/chips_" + id + ".png");
+    showPicture(getNodeByName("container_name"), "blazewingUI/PopBuyChips/font_" + id + ".png");
+    if (pack_) {
+        setTextBMFontValue("fntTxt_gemCnt", std::to_string(pack_->gem));
+        setTextBMFontValue("fntTxt_cnt", "+" + std::to_string(pack_->chipNum));
+    } else {
+        engine::log("PopBuyChips: no piece pack for hero %d", heroId);
+    }
+    if (engine::Runtime* runtime = engine::Runtime::peekInstance()) {
+        ListenerRecorder::getInstance()->record(
+            this, runtime->getEventHub()->addCustomListener(
+                      OFFER_GRANTED, [this](engine::CustomEvent&) { closePopWin(true); }));
+    }
+    return true;
+}
+
+void PopBuyChips::ClickButtonResponse(engine::Node* button) {
+    if (!button || isClosed()) return;
+    const std::string& name = button->getName();
+    if (name == "close_btn") {
+        closePopWin(true);
+    } else if (name == "buy_btn") {
+        // Without a pack there is nothing to sell.
+        if (!pack_) return;
+        UserData* user = UserData::getInstance();
+        if (user->subGem(pack_->gem)) {
+            user->changeArmoialPieceCntById(heroId_, pack_->chipNum);
+            user->saveSoon();
+            showBuySuccess(nullptr);
+        } else {
+            PublicPopWin::showGift(kGemGift, {}, {});
+        }
+    }
+}
