@@ -1,12 +1,21 @@
 // The deferred save asked for by menus after a spend or an award.
 
+#include <cstdint>
+
 #include "engine/app/Runtime.h"
 #include "player/UserData.h"
 
 namespace {
 
-// A save is already queued for the end of this frame.
-bool savePending = false;
+// The runtime and frame whose save is already queued; a queue that is never drained (its
+// runtime gone) leaves nothing pending for the next one.
+struct PendingSave {
+    uint64_t generation = 0;
+    uint64_t frame = 0;
+    bool queued = false;
+};
+
+PendingSave pending;
 
 }  // namespace
 
@@ -16,11 +25,13 @@ void UserData::saveSoon() {
         saveData();
         return;
     }
-    if (savePending) return;
-    savePending = true;
+    const uint64_t generation = runtime->getGeneration();
+    const uint64_t frame = runtime->getFrameCount();
+    if (pending.queued && pending.generation == generation && pending.frame == frame) return;
+    pending = PendingSave{generation, frame, true};
     // The profile is looked up when the task runs: it may have been replaced meanwhile.
     runtime->getGameThreadQueue().post([] {
-        savePending = false;
+        pending.queued = false;
         if (UserData* profile = UserData::peekInstance()) profile->saveData();
     });
 }
