@@ -181,11 +181,14 @@ TEST_F(PrepWindowsTest, TooFewGemsOpenTheGemPackAndBuyNothing) {
 TEST_F(PrepWindowsTest, AGiftOnlyPropTakesNoGemsAndGreysOutOnceGranted) {
     UserData* user = player(500);
     // A level the hero outclasses: the gift-only prop 3.
-    PopBuyFightTools* win = openPrep(1001 + 0);
-    ASSERT_NE(win, nullptr);
     Sys::Map* map = Sys::getInstance()->getMapById(1001);
     ASSERT_NE(map, nullptr);
-    if (win->getProp()->id != 3) GTEST_SKIP() << "level 1001 is not below hero 2";
+    map->enemyLevel = 0;
+    PopBuyFightTools* win = openPrep(1001);
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->getProp(), nullptr);
+    ASSERT_EQ(win->getProp()->id, 3);
+    ASSERT_EQ(win->getProp()->buyType, 1);
     EXPECT_FALSE(win->getNodeByName("gem")->isVisible());
     EXPECT_EQ(win->getValue("fntTxt_gemCnt"), "");
     const int gifts = giftWindows();
