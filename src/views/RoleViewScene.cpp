@@ -24,6 +24,8 @@
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
+#include "views/LoopHeadView.h"
+#include "views/headNode.h"
 
 namespace {
 
@@ -200,8 +202,19 @@ void RoleViewScene::onEnter() {
         showNode(getNodeByName(("Gift_Enter_" + std::to_string(id)).c_str()), "cntNode",
                  user->isFirstOpenGift(id));
     heroAction();
-    // The head carousel joins once the carousel widget is part of the game.
-    headViewMade_ = true;
+    if (!headView_) {
+        if (LoopHeadView* view = LoopHeadView::create()) {
+            view->setOwerner(this);
+            view->initHead({3, 1, 2, 5, 4}, heroId_ < 1 ? 2 : heroId_);
+            view->setPositionX(view->getPositionX() + origin_.x);
+            view->setName("headView");
+            if (engine::Node* root = getLayoutRoot())
+                root->addChild(view, 1);
+            else
+                addChild(view, 1);
+            headView_ = view;
+        }
+    }
     switch (mode_) {
         case ROLE_SKILL:
             showRoleView(SKILL_PAGE);
@@ -553,6 +566,17 @@ void RoleViewScene::loadLvUpData() {
     setLabel(page, "txt_progress", std::to_string(owned->exp) + "/" + std::to_string(maxExp));
 }
 
+bool RoleViewScene::hasWorkFor(int heroId) const {
+    UserData* user = UserData::getInstance();
+    UserData::HeroData* owned = user->getHeroById(heroId);
+    if (!owned) return false;
+    if (user->getExpBookByType(12) + user->getExpBookByType(13) + user->getExpBookByType(14) > 0) return true;
+    // Each hero's own skills at its own levels: another hero's list would read level 0.
+    for (Sys::Skill* skill : Sys::getInstance()->getSkillListByHeroId(heroId))
+        if (user->getGold() >= upgradeCost(*skill, owned->getSkillLevel(skill->id))) return true;
+    return false;
+}
+
 void RoleViewScene::showRedDot() {
     UserData* user = UserData::getInstance();
     UserData::HeroData* owned = user->getHeroById(heroId_);
@@ -564,6 +588,17 @@ void RoleViewScene::showRedDot() {
             if (user->getGold() >= upgradeCost(*skill, owned->getSkillLevel(skill->id))) affordable = true;
     }
     showNode(getNodeByName("btn_skill"), "cntNode", affordable);
+    if (!headView_) return;
+    for (headNode* head : headView_->getHeads()) {
+        if (!head) continue;
+        if (engine::Node* dot = head->getChildByName("cntNode")) dot->removeFromParent();
+        if (!hasWorkFor(head->getHeroId())) continue;
+        if (engine::Sprite* dot = engine::Sprite::create("blazewingUI/Common/cntNode.png")) {
+            dot->setName("cntNode");
+            dot->setPosition(engine::Vec2(50, 42));
+            head->addChild(dot, 10);
+        }
+    }
 }
 
 void RoleViewScene::showFightUpTips() {

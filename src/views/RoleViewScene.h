@@ -9,13 +9,16 @@
 #include "app/SceneDef.h"
 #include "engine/base/Value.h"
 #include "ui/BaseUI.h"
+#include "views/LoopHeadViewDelegate.h"
 
 namespace engine {
 class Scene;
 class Timeline;
 }  // namespace engine
 
-class RoleViewScene : public BaseUI {
+class LoopHeadView;
+
+class RoleViewScene : public BaseUI, public LoopHeadViewDelegate {
   public:
     enum Page { HERO_PAGE = 1, SKILL_PAGE = 2, LEVEL_UP_PAGE = 3 };
 
@@ -38,7 +41,7 @@ class RoleViewScene : public BaseUI {
     void showRedDot();
     void showFightUpTips();
     // The carousel's choice of hero.
-    void dragEndNode(int heroId);
+    void dragEndNode(int heroId) override;
     void close();
 
     void ClickButtonResponse(engine::Node* button) override;
@@ -52,6 +55,8 @@ class RoleViewScene : public BaseUI {
     engine::Node* getPageNode(int page) const;
     // Whether the page shown has finished its "appear".
     bool isPageShown() const;
+    // The head carousel "headView", made on the first entry.
+    LoopHeadView* getHeadView() const { return headView_; }
 
   protected:
     RoleViewScene() = default;
@@ -60,6 +65,9 @@ class RoleViewScene : public BaseUI {
 
   private:
     bool ownsHero() const;
+    // Whether the player has something to do for an owned hero: a book to use or a skill
+    // upgrade the gold covers.
+    bool hasWorkFor(int heroId) const;
     // Level of the selected hero, 1 when not owned.
     int heroLevel() const;
     void buildGiftIcons();
@@ -75,7 +83,7 @@ class RoleViewScene : public BaseUI {
     int heroId_ = 2;
     int page_ = 0;
     engine::Timeline* pageTimeline_ = nullptr;
-    bool headViewMade_ = false;
+    LoopHeadView* headView_ = nullptr;
     bool bookGuideUsed_ = false;
     bool pageShown_ = false;
     engine::Vec2 origin_;

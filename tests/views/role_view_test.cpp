@@ -14,7 +14,9 @@
 #include "engine/ui/Text.h"
 #include "game/WindowFixture.h"
 #include "ui/PopBuyFightTools.h"
+#include "views/LoopHeadView.h"
 #include "views/RoleViewScene.h"
+#include "views/headNode.h"
 
 namespace {
 
@@ -242,6 +244,58 @@ TEST_F(RoleViewTest, TheTabsChangePagesAfterTheDisappearance) {
     EXPECT_TRUE(view->getPageNode(3)->isVisible());
     EXPECT_FALSE(view->getPageNode(1)->isVisible());
     EXPECT_TRUE(BaseUI::seekNodeByName(view->getNodeByName("btn_lvUp"), "font_blue")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using RoleViewRoadTest = RoleViewTest;
+
+// The autoplay's road: the level-up page and the first held book (medium here), then the fight
+// button, then "btn_enter" of the pre-battle window, which buys nothing.
+TEST_F(RoleViewRoadTest, ThePilotUsesTheFirstHeldBookThenFightsAndEnters) {
+    UserData::HeroData* hero = ownHero2(1, 0, 500);
+    UserData* user = UserData::getInstance();
+    user->addExpBookByType(13, 1);
+    user->addExpBookByType(14, 1);
+    RoleViewScene* view = open(BATTLE_PREPARE, level(1001));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->getHeadView(), nullptr);
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    frames(60 * 5);
+    EXPECT_EQ(view->getPage(), 1) << "the screen is looked at first";
+    frames(60 * 4);
+    EXPECT_EQ(view->getPage(), 3);
+    frames(60 * 3);
+    EXPECT_EQ(user->getExpBookByType(13), 0) << "the first held book in table order";
+    EXPECT_EQ(user->getExpBookByType(14), 1);
+    EXPECT_TRUE(hero->exp > 0 || hero->level > 1);
+    // A level-up window may come first; the pilot confirms it, then presses fight.
+    frames(60 * 12);
+    EXPECT_EQ(countLog("autoplay: entering level 1001"), 1);
+    EXPECT_EQ(countLog("SceneDef->2"), 1);
+    EXPECT_EQ(user->getGem(), 500) << "nothing bought";
+}
+
+TEST_F(RoleViewTest, TheCarouselMarksOwnedHeroesWithSomethingToDo) {
+    ownHero2(1, 0, 0);
+    RoleViewScene* view = open(ROLE_INFO);
+    ASSERT_NE(view, nullptr);
+    LoopHeadView* heads = view->getHeadView();
+    ASSERT_NE(heads, nullptr);
+    EXPECT_EQ(heads->getName(), "headView");
+    auto dotted = [&](int heroId) {
+        for (headNode* head : heads->getHeads())
+            if (head->getHeroId() == heroId) return head->getChildByName("cntNode") != nullptr;
+        return false;
+    };
+    EXPECT_FALSE(dotted(2));
+    UserData::getInstance()->addExpBookByType(12, 1);
+    view->refreshData();
+    EXPECT_TRUE(dotted(2));
+    EXPECT_FALSE(dotted(3)) << "not owned";
+    EXPECT_TRUE(BaseUI::seekNodeByName(view->getNodeByName("btn_lvUp"), "cntNode")->isVisible());
 }
 
 }  // namespace
