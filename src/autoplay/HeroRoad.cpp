@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/Sys.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "player/UserData.h"
 #include "ui/PopBuyFightTools.h"
 #include "ui/PublicPopWin.h"
@@ -28,6 +30,16 @@ int firstHeldBook() {
     return 0;
 }
 
+// The hero screen on the running scene, or null.
+RoleViewScene* shownHeroScreen() {
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    engine::Scene* scene = runtime ? runtime->getRunningScene() : nullptr;
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* view = dynamic_cast<RoleViewScene*>(child)) return view;
+    return nullptr;
+}
+
 BaseUI* newestWindow() {
     BaseUI* win = nullptr;
     for (BaseUI* open : PublicPopWin::openWins)
@@ -38,7 +50,7 @@ BaseUI* newestWindow() {
 }  // namespace
 
 bool HeroRoad::act(Pilot& pilot, float dt) {
-    auto* view = dynamic_cast<RoleViewScene*>(PublicPopWin::Publiclayer);
+    RoleViewScene* view = shownHeroScreen();
     if (!view || !view->isPreparation() || !view->isRunning()) {
         screen_ = nullptr;
         window_ = nullptr;

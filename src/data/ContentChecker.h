@@ -51,6 +51,10 @@ private:
     // sounds (ContentCheckerCarousel.cpp).
     void checkCarouselContent();
 
+    // Hero screen and the preparation and purchase windows: layouts, pages, nodes and tags,
+    // pictures, records and texts (ContentCheckerHero.cpp).
+    void checkHeroContent(const Sys& sys);
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);

@@ -38,8 +38,8 @@ bool PopOpenWeapon::init(int heroId) {
     wireButton("close_btn");
     wireButton("buy_btn");
     if (engine::Node* container = getNodeByName("container_weapon")) {
-        if (engine::Sprite* weapon = engine::Sprite::create(
-                "blazewingUI/PopOpenWeapon/weaponPic" + std::to_string(heroId) + ".png"))
+        if (engine::Sprite* weapon = engine::Sprite::create("blazewingUI/PopOpenWeapon/weaponPic" +
+                                                            std::to_string(heroId) + ".png"))
             container->addChild(weapon);
     }
     if (auto* cost = dynamic_cast<engine::ui::BitmapText*>(

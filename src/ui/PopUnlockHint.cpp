@@ -24,7 +24,8 @@ bool PopUnlockHint::init() {
     component->setPosition(engine::Vec2(0, -30));
     root->addChild(component, 10);
     wireButton("unlock_btn");
-    if (auto* gold = dynamic_cast<engine::ui::BitmapText*>(seekNodeByName(component, "fnt_goldNum")))
+    if (auto* gold =
+            dynamic_cast<engine::ui::BitmapText*>(seekNodeByName(component, "fnt_goldNum")))
         gold->setString("30000");
     if (auto* hint = dynamic_cast<engine::ui::Text*>(seekNodeByName(component, "txt_1")))
         hint->setString(GBKToUTF8("unlockHint"));

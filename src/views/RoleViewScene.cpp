@@ -43,7 +43,8 @@ constexpr float kRowWidth = 205.0f;
 constexpr float kRowHeight = 25.0f;
 
 const char* const kRowBars[] = {"blazewingUI/RoleView/Tl_hp.png", "blazewingUI/RoleView/Tl_atk.png",
-                                "blazewingUI/RoleView/Tl_def.png", "blazewingUI/RoleView/Tl_bjl.png"};
+                                "blazewingUI/RoleView/Tl_def.png",
+                                "blazewingUI/RoleView/Tl_bjl.png"};
 const char* const kRowArrows[] = {"TL_hp_arrow", "TL_atk_arrow", "Tl_def_arrow", "Tl_bjl_arrow"};
 
 engine::EventHub* liveHub() {
@@ -125,18 +126,18 @@ bool RoleViewScene::init(const engine::Value& param, SceneDef mode) {
     initWidget("RoleView", 1);
     engine::Runtime* runtime = engine::Runtime::peekInstance();
     origin_ = runtime ? runtime->getVisibleOrigin() : engine::Vec2();
-    for (const char* name :
-         {"FileNode_1", "FileNode_2", "FileNode_3", "back_btn", "btn_role", "btn_skill", "btn_lvUp"})
-        if (engine::Node* node = getNodeByName(name)) node->setPositionX(node->getPositionX() - origin_.x);
+    for (const char* name : {"FileNode_1", "FileNode_2", "FileNode_3", "back_btn", "btn_role",
+                             "btn_skill", "btn_lvUp"})
+        if (engine::Node* node = getNodeByName(name))
+            node->setPositionX(node->getPositionX() - origin_.x);
     intiKeyBoardListner();
     if (engine::Node* bottom = getNodeByName("bottomNode"))
         bottom->setPosition(engine::Vec2(origin_.x, -origin_.y));
     if (engine::Node* back = getNodeByName("back_btn"))
         back->setPosition(engine::Vec2(origin_.x + 1250, origin_.y + 693));
 
-    for (const char* name :
-         {"back_btn", "btn_role", "btn_skill", "strength_btn", "btn_lvUp", "levelUp_btn", "btn_lvUpSoon",
-          "unlock_btn", "free_btn", "fight_btn"})
+    for (const char* name : {"back_btn", "btn_role", "btn_skill", "strength_btn", "btn_lvUp",
+                             "levelUp_btn", "btn_lvUpSoon", "unlock_btn", "free_btn", "fight_btn"})
         wireButton(name);
     // The per-skill and per-book buttons and the consumable skill's purchase sit in the pages.
     for (int page = SKILL_PAGE; page <= LEVEL_UP_PAGE; ++page) {
@@ -186,9 +187,10 @@ void RoleViewScene::buildGiftIcons() {
         setPicture(icon, "fontPic", "blazewingUI/TopGiftIcoin/topGift_title_" + sid + ".png");
         if (auto* btn = dynamic_cast<engine::ui::Widget*>(seekNodeByName(icon, "btn"))) {
             btn->setTag(id);
-            btn->addTouchEventListener([this](engine::Ref* sender, engine::ui::TouchEventType type) {
-                onTouchButton(sender, type);
-            });
+            btn->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+                    onTouchButton(sender, type);
+                });
         }
     }
     setVisible("Gift_Enter_20", false);
@@ -298,7 +300,8 @@ int RoleViewScene::heroLevel() const {
 
 void RoleViewScene::heroAction() {
     if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline("blazewingUI/RoleView.csb")) {
+        if (engine::Timeline* timeline =
+                engine::LayoutLoader::createTimeline("blazewingUI/RoleView.csb")) {
             root->runAction(timeline);
             timeline->play(0, timeline->getEndFrame(), false);
         }
@@ -338,9 +341,10 @@ void RoleViewScene::showRoleView(int page) {
         const char* name;
         int page;
     };
-    for (const TabState& tab : {TabState{"btn_role", HERO_PAGE}, TabState{"btn_skill", SKILL_PAGE},
-                                TabState{"strength_btn", SKILL_PAGE}, TabState{"btn_lvUp", LEVEL_UP_PAGE},
-                                TabState{"levelUp_btn", LEVEL_UP_PAGE}}) {
+    for (const TabState& tab :
+         {TabState{"btn_role", HERO_PAGE}, TabState{"btn_skill", SKILL_PAGE},
+          TabState{"strength_btn", SKILL_PAGE}, TabState{"btn_lvUp", LEVEL_UP_PAGE},
+          TabState{"levelUp_btn", LEVEL_UP_PAGE}}) {
         const bool disabled = tab.page == page;
         setEnable(tab.name, !disabled);
         engine::Node* button = getNodeByName(tab.name);
@@ -401,8 +405,8 @@ void RoleViewScene::setHeroUI() {
             showNode(fightButton, "font_fight", true);
             setVisible("free_btn", !user->isAlreadyTrial(heroId_));
             const char* key = heroId_ >= 3 && heroId_ <= 5 ? "unlock_tips_2"
-                              : heroId_ == 1                ? "unlock_tips_1"
-                                                            : "unlock_tips_3";
+                              : heroId_ == 1               ? "unlock_tips_1"
+                                                           : "unlock_tips_3";
             engine::Node* price = seekNodeByName(fightButton, "txt_price");
             setLabel(price, GBKToUTF8(key));
             if (heroId_ == 1 && price) price->setContentSize(engine::Size(136, 82));
@@ -429,7 +433,8 @@ void RoleViewScene::loadData() {
     const int level = heroLevel();
     const int levels = heroLevelCount();
     setLabel(page, "txt_level", std::to_string(level) + "/" + std::to_string(levels));
-    setLabel(page, "fntTxt_fightForce", GBKToUTF8("fightValue") + std::to_string(calcFighting(heroId_, level)));
+    setLabel(page, "fntTxt_fightForce",
+             GBKToUTF8("fightValue") + std::to_string(calcFighting(heroId_, level)));
 
     int critBonus = 0;
     for (Sys::WarpatternNode* node : sys->getWarpatternNodesByHero(heroId_))
@@ -473,7 +478,8 @@ void RoleViewScene::loadData() {
             bar->setPosition(engine::Vec2(0, kRowHeight / 2));
             row->addChild(bar);
         }
-        const float percent = std::clamp(ratio(static_cast<float>(rows[k].current), rows[k].atTop) * 100, 0.0f, 100.0f);
+        const float percent = std::clamp(
+            ratio(static_cast<float>(rows[k].current), rows[k].atTop) * 100, 0.0f, 100.0f);
         const float barWidth = bar->getContentSize().width;
         bar->setScaleX(barWidth > 0 ? width / barWidth : 0);
         bar->setPercent(percent);
@@ -483,7 +489,8 @@ void RoleViewScene::loadData() {
 
     UserData::HeroData* owned = user->getHeroById(heroId_);
     std::vector<Sys::Skill*> skills = sys->getSkillListByHeroId(heroId_);
-    std::sort(skills.begin(), skills.end(), [](const Sys::Skill* a, const Sys::Skill* b) { return a->id < b->id; });
+    std::sort(skills.begin(), skills.end(),
+              [](const Sys::Skill* a, const Sys::Skill* b) { return a->id < b->id; });
     for (Sys::Skill* skill : skills) {
         engine::Node* slot = seekNodeByName(page, "skill_" + std::to_string(skill->id % 10));
         if (!slot) continue;
@@ -492,7 +499,8 @@ void RoleViewScene::loadData() {
             setLabel(slot, "txt_skillCnt", std::to_string(user->getSkillCntByType(3)));
         else
             setLabel(slot, "fntTxt_level",
-                     owned ? GBKToUTF8("lv") + std::to_string(owned->getSkillLevel(skill->id)) : GBKToUTF8("lv"));
+                     owned ? GBKToUTF8("lv") + std::to_string(owned->getSkillLevel(skill->id))
+                           : GBKToUTF8("lv"));
     }
     loadLvUpData();
 }
@@ -514,14 +522,16 @@ void RoleViewScene::loadSkillData() {
         const int lv = owned ? owned->getSkillLevel(skill->id) : 1;
         const float rate = skill->atkRateBase + skill->atkRateStep * static_cast<float>(lv - 1);
         setLabel(info, "txt_atk", std::to_string(static_cast<int>(rate * 100)) + "%");
-        setLabel(info, "txt_hurt", std::to_string(skill->atkExtBase + skill->atkExtStep * (lv - 1)));
+        setLabel(info, "txt_hurt",
+                 std::to_string(skill->atkExtBase + skill->atkExtStep * (lv - 1)));
         setLabel(info, "txt_upHurt", std::to_string(skill->atkExtBase + skill->atkExtStep * lv));
         setLabel(info, "fntTxt_level", GBKToUTF8("lv") + std::to_string(lv));
         const int cost = upgradeCost(*skill, lv);
         setLabel(info, "txt_gold", std::to_string(cost));
         if (engine::Node* button = seekNodeByName(info, "btn_strength")) {
             button->setTag(skill->id);
-            showNode(button, "cntNode", owned && lv < SysDef::skillMaxLevel && user->getGold() >= cost);
+            showNode(button, "cntNode",
+                     owned && lv < SysDef::skillMaxLevel && user->getGold() >= cost);
         }
     }
 }
@@ -545,7 +555,8 @@ void RoleViewScene::loadLvUpData() {
             showNode(item, "gem", held == 0);
             if (engine::Node* use = seekNodeByName(item, "btn_use")) use->setTag(book->id);
         }
-        setLabel(books, "txt_level", std::to_string(owned ? owned->level : 1) + "/" + std::to_string(levels));
+        setLabel(books, "txt_level",
+                 std::to_string(owned ? owned->level : 1) + "/" + std::to_string(levels));
     }
     // The experience bar of the page shown (the hero page has one too).
     engine::Node* page = getPageNode(page_);
@@ -570,7 +581,8 @@ bool RoleViewScene::hasWorkFor(int heroId) const {
     UserData* user = UserData::getInstance();
     UserData::HeroData* owned = user->getHeroById(heroId);
     if (!owned) return false;
-    if (user->getExpBookByType(12) + user->getExpBookByType(13) + user->getExpBookByType(14) > 0) return true;
+    if (user->getExpBookByType(12) + user->getExpBookByType(13) + user->getExpBookByType(14) > 0)
+        return true;
     // Each hero's own skills at its own levels: another hero's list would read level 0.
     for (Sys::Skill* skill : Sys::getInstance()->getSkillListByHeroId(heroId))
         if (user->getGold() >= upgradeCost(*skill, owned->getSkillLevel(skill->id))) return true;
@@ -580,12 +592,14 @@ bool RoleViewScene::hasWorkFor(int heroId) const {
 void RoleViewScene::showRedDot() {
     UserData* user = UserData::getInstance();
     UserData::HeroData* owned = user->getHeroById(heroId_);
-    const int books = user->getExpBookByType(12) + user->getExpBookByType(13) + user->getExpBookByType(14);
+    const int books =
+        user->getExpBookByType(12) + user->getExpBookByType(13) + user->getExpBookByType(14);
     showNode(getNodeByName("btn_lvUp"), "cntNode", owned && books > 0);
     bool affordable = false;
     if (owned) {
         for (Sys::Skill* skill : Sys::getInstance()->getSkillListByHeroId(heroId_))
-            if (user->getGold() >= upgradeCost(*skill, owned->getSkillLevel(skill->id))) affordable = true;
+            if (user->getGold() >= upgradeCost(*skill, owned->getSkillLevel(skill->id)))
+                affordable = true;
     }
     showNode(getNodeByName("btn_skill"), "cntNode", affordable);
     if (!headView_) return;
@@ -648,7 +662,8 @@ void RoleViewScene::ClickButtonResponse(engine::Node* button) {
     } else if (name == "btn_skill" || name == "strength_btn") {
         replaceRoleView(SKILL_PAGE);
     } else if (name == "btn_lvUp" || name == "levelUp_btn") {
-        if (name == "levelUp_btn" && user->getNewbieGuideCnt() == 3020) NewbieGuide::getInstance()->nextGuide(0);
+        if (name == "levelUp_btn" && user->getNewbieGuideCnt() == 3020)
+            NewbieGuide::getInstance()->nextGuide(0);
         replaceRoleView(LEVEL_UP_PAGE);
     } else if (name == "btn_strength") {
         upgradeSkill(button->getTag());

@@ -98,8 +98,8 @@ TEST_F(PrepWindowsTest, ThePropFollowsTheFightingForces) {
         int level;
         std::set<int> props;
     };
-    const Case cases[] = {{400, 1000, {1, 3}}, {700, 1000, {1, 2}}, {500, 1000, {3}}, {1200, 1000, {3}},
-                          {0, 0, {3}}};
+    const Case cases[] = {
+        {400, 1000, {1, 3}}, {700, 1000, {1, 2}}, {500, 1000, {3}}, {1200, 1000, {3}}, {0, 0, {3}}};
     for (const Case& c : cases) {
         std::set<int> seen;
         for (uint32_t seed = 1; seed <= 40; ++seed) {

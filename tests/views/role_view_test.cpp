@@ -26,13 +26,15 @@ class RoleViewTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        SceneLoader::setScreenFactory([](SceneDef def, const engine::Value& param) -> engine::Scene* {
-            if (def == ROLE_SKILL || def == ROLE_INFO || def == ROLE_LEVEL_UP || def == BATTLE_PREPARE)
-                return RoleViewScene::createScene(param, def);
-            engine::Scene* scene = engine::Scene::create();
-            scene->setName("SceneDef " + std::to_string(def));
-            return scene;
-        });
+        SceneLoader::setScreenFactory(
+            [](SceneDef def, const engine::Value& param) -> engine::Scene* {
+                if (def == ROLE_SKILL || def == ROLE_INFO || def == ROLE_LEVEL_UP ||
+                    def == BATTLE_PREPARE)
+                    return RoleViewScene::createScene(param, def);
+                engine::Scene* scene = engine::Scene::create();
+                scene->setName("SceneDef " + std::to_string(def));
+                return scene;
+            });
         SysDef::resetToDefaults();
     }
 
@@ -102,14 +104,16 @@ TEST_F(RoleViewTest, TheModeChoosesTheFirstPageAndTheButtons) {
         int page;
         bool fight;
     };
-    for (const Case& c : {Case{ROLE_SKILL, 2, false}, Case{ROLE_INFO, 1, false}, Case{ROLE_LEVEL_UP, 3, false},
-                          Case{BATTLE_PREPARE, 1, true}}) {
+    for (const Case& c : {Case{ROLE_SKILL, 2, false}, Case{ROLE_INFO, 1, false},
+                          Case{ROLE_LEVEL_UP, 3, false}, Case{BATTLE_PREPARE, 1, true}}) {
         ownHero2(1, 0, 0);
-        RoleViewScene* view = open(c.mode, c.mode == BATTLE_PREPARE ? level(1001) : engine::Value());
+        RoleViewScene* view =
+            open(c.mode, c.mode == BATTLE_PREPARE ? level(1001) : engine::Value());
         ASSERT_NE(view, nullptr) << c.mode;
         EXPECT_EQ(view->getTag(), c.mode);
         EXPECT_EQ(view->getPage(), c.page) << c.mode;
-        for (int p = 1; p <= 3; ++p) EXPECT_EQ(view->getPageNode(p)->isVisible(), p == c.page) << c.mode;
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_EQ(view->getPageNode(p)->isVisible(), p == c.page) << c.mode;
         EXPECT_EQ(view->getNodeByName("fight_btn")->isVisible(), c.fight) << c.mode;
         EXPECT_EQ(view->getNodeByName("btn_skill")->isVisible(), !c.fight) << c.mode;
         EXPECT_EQ(view->getNodeByName("btn_role")->isVisible(), !c.fight) << c.mode;
@@ -120,7 +124,9 @@ TEST_F(RoleViewTest, TheModeChoosesTheFirstPageAndTheButtons) {
 TEST_F(RoleViewTest, ASkillAtItsHerosLevelCannotBeUpgraded) {
     UserData::HeroData* hero = ownHero2(1, 100000, 0);
     ASSERT_NE(open(ROLE_SKILL), nullptr);
-    tapNode(inPage(2, "SkillInfo1") ? BaseUI::seekNodeByName(inPage(2, "SkillInfo1"), "btn_strength") : nullptr);
+    tapNode(inPage(2, "SkillInfo1")
+                ? BaseUI::seekNodeByName(inPage(2, "SkillInfo1"), "btn_strength")
+                : nullptr);
     EXPECT_EQ(tip(), BaseUI::GBKToUTF8("hint_6"));
     EXPECT_EQ(UserData::getInstance()->getGold(), 100000);
     EXPECT_EQ(hero->getSkillLevel(201), 1);
