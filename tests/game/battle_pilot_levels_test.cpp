@@ -71,8 +71,10 @@ class BattlePilotLevelsTest : public ::testing::Test {
         return false;
     }
 
-    // One level on a fresh profile in `writable`, until it is won or the revive is offered.
-    Outcome play(int levelId, const std::string& writable) {
+    // One level on a fresh profile in `writable`, until it is won or the revive is offered (or
+    // `frameLimit` frames have run). `heroId` 0 flies the first hero of the tables.
+    Outcome play(int levelId, const std::string& writable, int heroId = 0, int heroLevel = 1,
+                 int frameLimit = kFrameLimit) {
         std::filesystem::remove_all(writable);
         std::filesystem::create_directories(writable);
         engine::Files::instance().setWritablePath(writable);
@@ -93,8 +95,8 @@ class BattlePilotLevelsTest : public ::testing::Test {
         if (sys->getTutorialMap() && sys->getTutorialMap()->id == levelId) {
             user->setTrialHero(kTutorialHero);
         } else {
-            const int heroId = sys->getHeroList().front()->id;
-            user->addHero(heroId, 1, 0, 0, 0);
+            if (heroId == 0) heroId = sys->getHeroList().front()->id;
+            user->addHero(heroId, heroLevel, 0, 0, 0);
             user->setHero(heroId);
         }
         engine::Runtime* runtime = engine::Runtime::getInstance();
@@ -102,7 +104,7 @@ class BattlePilotLevelsTest : public ::testing::Test {
         screen->addChild(autoplay::Pilot::create());
         runtime->runWithScene(screen);
         engine::FrameRunner runner(runtime);
-        while (out.frames < kFrameLimit && !out.won) {
+        while (out.frames < frameLimit && !out.won) {
             runner.step();
             ++out.frames;
             game::Scene* battle = game::Scene::getInstance();
@@ -147,6 +149,26 @@ TEST_F(BattlePilotLevelsTest, ThePilotEndsEveryLevelOnNormalWonOrHeldAtTheRevive
                     : out.heldAtRevive ? "held at the revive offer"
                                        : "not ended",
                     out.frames);
+    }
+}
+
+// The first two ordinary levels are the autoplay's first battles after the tutorial: the pilot
+// wins them with hero 2 at its first levels, without a revive, well inside the run's budget.
+TEST_F(BattlePilotLevelsTest, ThePilotWinsTheFirstTwoLevelsWithHeroTwo) {
+    gametest::TempDir dir("pilot-first-levels");
+    struct Case {
+        int levelId;
+        int heroLevel;
+    };
+    for (const Case& c : {Case{1001, 1}, Case{1002, 1}, Case{1002, 2}}) {
+        const Outcome out = play(c.levelId, dir.str() + std::to_string(c.levelId) + "_" +
+                                                std::to_string(c.heroLevel) + "/",
+                                 2, c.heroLevel, 20000);
+        EXPECT_TRUE(out.won) << "level " << c.levelId << " at hero level " << c.heroLevel << ": "
+                             << (out.heldAtRevive ? "fell" : "not won") << " after " << out.frames
+                             << " frames";
+        std::printf("hero 2 at level %d on %d: %s, %d frames\n", c.heroLevel, c.levelId,
+                    out.won ? "won" : "not won", out.frames);
     }
 }
 
