@@ -77,13 +77,13 @@ def skill_part():
             parts += [text(ids, "txt_icoinCnt", "0", (260, 0), 22),
                       button(ids, "buy_btn", "btn_buy", (420, 0), scale=0.6)]
         else:
-            parts += [text(ids, "txt_atk", "0%", (240, 16), 20),
-                      text(ids, "txt_hurt", "0", (240, -16), 20),
-                      text(ids, "txt_upHurt", "0", (320, -16), 20, textColor=[120, 255, 120, 255]),
-                      sprite(ids(), "goldIcon", "blazewingUI/Common/gold.png", (300, 16), scale=0.4),
-                      text(ids, "txt_gold", "0", (340, 16), 20, anchor=[0, 0.5]),
+            parts += [text(ids, "txt_atk", "0%", (310, 16), 20),
+                      text(ids, "txt_hurt", "0", (310, -16), 20),
+                      text(ids, "txt_upHurt", "0", (370, -16), 20, textColor=[120, 255, 120, 255]),
+                      sprite(ids(), "goldIcon", "blazewingUI/Common/gold.png", (370, 16), scale=0.4),
+                      text(ids, "txt_gold", "0", (392, 16), 20, anchor=[0, 0.5]),
                       {"kind": "button", "id": ids(), "name": "btn_strength",
-                       "normal": "blazewingUI/Common/btn_upgrade.png", "position": [470, 0], "scale": 0.6,
+                       "normal": "blazewingUI/Common/btn_upgrade.png", "position": [505, 0], "scale": 0.6,
                        "children": [sprite(ids(), "cntNode", "blazewingUI/Common/cntNode.png", (190, 62),
                                            visible=False)]}]
         rows.append(node(ids, f"SkillInfo{k}", (740, 620 - 112 * (k - 1)), parts))
@@ -162,7 +162,7 @@ def role_view():
              "children": [text(ids, "txt_price", "", (120, 100), 20, visible=False),
                           text(ids, "font_fight", "", (120, 36), 26, visible=False)]},
             button(ids, "free_btn", "btn_free", (980, 140), visible=False),
-            button(ids, "btn_lvUpSoon", "btn_upgrade", (560, 60), scale=0.8)]),
+            button(ids, "btn_lvUpSoon", "btn_upgrade", (560, 60), scale=0.8, visible=False)]),
         {"kind": "file", "id": ids(), "name": "unlockComponent", "file": "blazewingUI/unLockComponent.csb",
          "position": [657, 375], "visible": False},
         *[node(ids, f"icoinNode_{k}", (90 + 110 * (k - 1), 680)) for k in range(1, 4)],
