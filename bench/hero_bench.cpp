@@ -1,7 +1,7 @@
 // The menu screens of a level's way in, on the headless software view: from
 // SceneLoader::loadScene to the first drawn frame of the hero screen in its battle-preparation
-// mode (layouts, pages, carousel and landscape built, one frame drawn), with the pictures kept
-// in the caches the way the navigator leaves them between menus.
+// mode (layouts, pages, carousel and landscape built, one frame drawn), with the caches as the
+// navigator leaves them (it purges what nothing uses on every change).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -161,9 +161,10 @@ TEST_F(BattlePilotLevelsTest, ThePilotWinsTheFirstTwoLevelsWithHeroTwo) {
         int heroLevel;
     };
     for (const Case& c : {Case{1001, 1}, Case{1002, 1}, Case{1002, 2}}) {
-        const Outcome out = play(c.levelId, dir.str() + std::to_string(c.levelId) + "_" +
-                                                std::to_string(c.heroLevel) + "/",
-                                 2, c.heroLevel, 20000);
+        const Outcome out =
+            play(c.levelId,
+                 dir.str() + std::to_string(c.levelId) + "_" + std::to_string(c.heroLevel) + "/", 2,
+                 c.heroLevel, 20000);
         EXPECT_TRUE(out.won) << "level " << c.levelId << " at hero level " << c.heroLevel << ": "
                              << (out.heldAtRevive ? "fell" : "not won") << " after " << out.frames
                              << " frames";

@@ -295,6 +295,24 @@ TEST_F(PrepWindowsTest, BadgePiecesBoughtTwiceAreChargedAndAddedTwice) {
     EXPECT_EQ(shown("PopBuyChips"), nullptr);
 }
 
+TEST_F(PrepWindowsTest, WithoutAPiecePackTheBuyButtonDoesNothing) {
+    UserData* user = player(500);
+    Sys::buyChip* pack = Sys::getInstance()->getBuyChipById(4);
+    ASSERT_NE(pack, nullptr);
+    pack->id = 104;
+    PublicPopWin::showBuyChips(4);
+    BaseUI* win = shown("PopBuyChips");
+    ASSERT_NE(win, nullptr);
+    settle();
+    const int gifts = giftWindows();
+    tap(win, "buy_btn");
+    EXPECT_EQ(user->getGem(), 500);
+    EXPECT_EQ(user->getArmorialPieceCntById(4), 0);
+    EXPECT_EQ(giftWindows(), gifts);
+    EXPECT_EQ(countLog("PopBuyChips: no piece pack for hero 4"), 1);
+    pack->id = 4;
+}
+
 TEST_F(PrepWindowsTest, ASecondWeaponWithTooFewGemsOpensTheGemPackAndCloses) {
     UserData* user = player(0);
     ASSERT_GT(Sys::getInstance()->getOpenWeaponGemByHeroId(3), 0);
