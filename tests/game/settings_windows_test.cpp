@@ -59,7 +59,8 @@ class SettingsWindowsTest : public WindowTest {
     }
     static std::vector<std::string> hostMethods() {
         std::vector<std::string> methods;
-        for (const JniUtil::HostCall& call : JniUtil::recordedCalls()) methods.push_back(call.method);
+        for (const JniUtil::HostCall& call : JniUtil::recordedCalls())
+            methods.push_back(call.method);
         return methods;
     }
     void drainChannel() { ChannelMsgDispatcher::getInstance()->loop(0.1f); }
@@ -217,7 +218,8 @@ TEST_F(SettingsWindowsTest, FeedbackIsCheckedBeforeItGoesToTheHost) {
         for (engine::Node* child : layer_->getChildren())
             if (child && child->getName() == "Ani_fontTips")
                 if (engine::Node* label = child->getChildByName("label"))
-                    if (auto* t = dynamic_cast<engine::ui::Text*>(label->getChildByName("txt_tips")))
+                    if (auto* t =
+                            dynamic_cast<engine::ui::Text*>(label->getChildByName("txt_tips")))
                         tip = t->getString();
         EXPECT_EQ(tip, c.tip);
         EXPECT_NE(shown("PopZiXun"), nullptr) << "the window waits for the host";
@@ -273,11 +275,15 @@ TEST_F(SettingsWindowsTest, TheDesktopHostEndsTheRunOnQuitAndAcceptsFeedbackOnAL
         JniUtil::showDialog();
         EXPECT_TRUE(runtime->isEndRequested());
         EXPECT_EQ(countLog("host call: showQuitDialog()V"), 1);
-        EXPECT_EQ(countLog("host call: clickFeedback(Ljava/lang/String;Ljava/lang/String;)V \"5550100\" \"More levels\""), 1);
-        EXPECT_TRUE(JniUtil::recordedCalls().empty()) << "the desktop host answers; nothing is recorded";
+        EXPECT_EQ(countLog("host call: clickFeedback(Ljava/lang/String;Ljava/lang/String;)V "
+                           "\"5550100\" \"More levels\""),
+                  1);
+        EXPECT_TRUE(JniUtil::recordedCalls().empty())
+            << "the desktop host answers; nothing is recorded";
     }
     JniUtil::clickQQConsult();
-    EXPECT_EQ(hostMethods(), std::vector<std::string>{"clickConsult"}) << "the recording host is back";
+    EXPECT_EQ(hostMethods(), std::vector<std::string>{"clickConsult"})
+        << "the recording host is back";
 }
 
 }  // namespace
