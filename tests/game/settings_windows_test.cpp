@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostEntry.h"
 #include "bridge/HostSettings.h"
 #include "bridge/JniUtil.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
@@ -284,6 +286,45 @@ TEST_F(SettingsWindowsTest, TheDesktopHostEndsTheRunOnQuitAndAcceptsFeedbackOnAL
     JniUtil::clickQQConsult();
     EXPECT_EQ(hostMethods(), std::vector<std::string>{"clickConsult"})
         << "the recording host is back";
+}
+
+// With the tutorial finished, the pilot on the hub opens the settings, turns the music off
+// and on, visits the about window, opens the settings again and quits through the quit window.
+TEST_F(SettingsWindowsTest, ThePilotWalksThroughTheSettingsAndQuits) {
+    layer_->setTag(MAIN);
+    UserData::getInstance()->setNewbieGuideCnt(9999);
+    SoundMgr::bgMusicEnabled = true;
+    BaseUI* hubUI = BaseUI::create();
+    layer_->addChild(hubUI);
+    auto* setting = engine::ui::Button::create();
+    setting->setName("btn_setting");
+    setting->setContentSize(engine::Size(80, 80));
+    setting->setPosition(engine::Vec2(100, 650));
+    setting->setTouchEnabled(true);
+    setting->addTouchEventListener([](engine::Ref*, engine::ui::TouchEventType type) {
+        if (type == engine::ui::TouchEventType::Ended) PublicPopWin::showSetting(MAIN);
+    });
+    hubUI->addChild(setting);
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+
+    std::vector<std::string> seen;  // what changed, in order
+    std::string shownBefore;
+    bool musicBefore = SoundMgr::bgMusicEnabled;
+    for (int frame = 0; frame < 60 * 60 && JniUtil::recordedCalls().empty(); ++frame) {
+        frames(1);
+        std::string shownNow;
+        for (BaseUI* win : PublicPopWin::openWins) shownNow += win->getName() + " ";
+        if (shownNow != shownBefore) seen.push_back("[" + shownNow + "]");
+        shownBefore = shownNow;
+        if (SoundMgr::bgMusicEnabled != musicBefore)
+            seen.push_back(SoundMgr::bgMusicEnabled ? "music on" : "music off");
+        musicBefore = SoundMgr::bgMusicEnabled;
+    }
+    const std::vector<std::string> expected = {
+        "[PopSettig ]",           "music off", "music on", "[PopAboutUs ]", "[]", "[PopSettig ]",
+        "[PopSettig PopQuitOut ]"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(hostMethods(), std::vector<std::string>{"showQuitDialog"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Pilot.h"
 #include "engine/event/EventHub.h"
 #include "engine/scene/ClipNode.h"
 #include "engine/ui/Button.h"
@@ -216,6 +217,29 @@ TEST_F(TutorialScreensTest, AnUntaggedTargetShowsNothingAndIsLogged) {
     NewbieGuide::getInstance()->addGuide();
     EXPECT_EQ(guide(), nullptr);
     EXPECT_EQ(countLog("NewbieGuide: step 2010 target \"btn_enter\" has tag 0; nothing shown"), 1);
+}
+
+// The pilot looks at each step with a hand for six seconds, then taps its framed target; a
+// step that belongs to another screen leaves it alone.
+TEST_F(TutorialScreensTest, ThePilotTapsTheFramedTargetAfterLookingAtIt) {
+    buildScreen(3);
+    auto* enter = dynamic_cast<engine::ui::Widget*>(targets_["btn_enter"]);
+    enter->addTouchEventListener([](engine::Ref*, TouchEventType type) {
+        if (type == TouchEventType::Ended) NewbieGuide::getInstance()->nextGuide(0);
+    });
+    setStep(2010);
+    NewbieGuide::getInstance()->addGuide();
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    frames(350);
+    EXPECT_EQ(UserData::getInstance()->getNewbieGuideCnt(), 2010)
+        << "looked at for six seconds first";
+    frames(20);
+    EXPECT_EQ(UserData::getInstance()->getNewbieGuideCnt(), 2020);
+    frames(370);
+    EXPECT_EQ(UserData::getInstance()->getNewbieGuideCnt(), 2030);
+    EXPECT_EQ(guide(), nullptr);
+    frames(400);
+    EXPECT_EQ(UserData::getInstance()->getNewbieGuideCnt(), 2030);
 }
 
 // ---- the first battle ------------------------------------------------------------------------
