@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/SceneDef.h"
+#include "app/SceneLoader.h"
+#include "engine/app/Runtime.h"
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
 #include "ui/NewbieGuide.h"
@@ -39,9 +40,11 @@ bool SettingsRoad::tapAfter(Pilot& pilot, float dt, float delay, engine::Node* n
 }
 
 bool SettingsRoad::act(Pilot& pilot, float dt) {
-    engine::Node* layer = PublicPopWin::Publiclayer;
-    if (!layer || layer->getTag() != MAIN || !tutorialFinished() || stage_ == Stage::Done)
+    if (!SceneLoader::_instance || SceneLoader::_instance->getCurDef() != MAIN ||
+        !tutorialFinished() || stage_ == Stage::Done)
         return false;
+    engine::Node* screen = engine::Runtime::getInstance()->getRunningScene();
+    if (!screen) return false;
     pilot.lift();
     if (BaseUI* quit = openWindow("PopQuitOut")) {
         if (stage_ != Stage::Quit) return false;
@@ -74,7 +77,7 @@ bool SettingsRoad::act(Pilot& pilot, float dt) {
     if (!PublicPopWin::openWins.empty()) return false;
     if (stage_ != Stage::OpenSettings && stage_ != Stage::OpenAgain) return false;
     const Stage next = stage_ == Stage::OpenSettings ? Stage::MusicOff : Stage::QuitOut;
-    return tapAfter(pilot, dt, Pilot::kScreenDelay, BaseUI::seekNodeByName(layer, "btn_setting"),
+    return tapAfter(pilot, dt, Pilot::kScreenDelay, BaseUI::seekNodeByName(screen, "btn_setting"),
                     next);
 }
 

@@ -2,14 +2,14 @@
 
 #include "player/UserData.h"
 #include "ui/NewbieGuide.h"
-#include "ui/PublicPopWin.h"
 
 namespace autoplay {
 
 bool TutorialRoad::act(Pilot& pilot, float dt) {
-    engine::Node* layer = PublicPopWin::Publiclayer;
-    auto* guide = layer ? dynamic_cast<NewbieGuide*>(layer->getChildByName("guide")) : nullptr;
-    if (!guide || !guide->getChildByName("guidetip")) {
+    // Through the instance, which is cleared when it goes: a screen's layer may have gone first.
+    NewbieGuide* guide = NewbieGuide::_instance;
+    if (!guide || !guide->getParent() || guide->getName() != "guide" ||
+        !guide->getChildByName("guidetip")) {
         guide_ = nullptr;
         shown_ = 0;
         return false;

@@ -120,6 +120,7 @@ ContentChecker::Result ContentChecker::run() {
     checkBattleScreen(*c.sys);
     checkWindows();
     checkCarouselContent();
+    checkTutorialContent();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

@@ -291,7 +291,11 @@ TEST_F(SettingsWindowsTest, TheDesktopHostEndsTheRunOnQuitAndAcceptsFeedbackOnAL
 // With the tutorial finished, the pilot on the hub opens the settings, turns the music off
 // and on, visits the about window, opens the settings again and quits through the quit window.
 TEST_F(SettingsWindowsTest, ThePilotWalksThroughTheSettingsAndQuits) {
+    SceneLoader::loadScene(MAIN, engine::Value());
+    frames(2);
+    openScreen();
     layer_->setTag(MAIN);
+    JniUtil::clearRecordedCalls();
     UserData::getInstance()->setNewbieGuideCnt(9999);
     SoundMgr::bgMusicEnabled = true;
     BaseUI* hubUI = BaseUI::create();
@@ -310,7 +314,7 @@ TEST_F(SettingsWindowsTest, ThePilotWalksThroughTheSettingsAndQuits) {
     std::vector<std::string> seen;  // what changed, in order
     std::string shownBefore;
     bool musicBefore = SoundMgr::bgMusicEnabled;
-    for (int frame = 0; frame < 60 * 60 && JniUtil::recordedCalls().empty(); ++frame) {
+    for (int frame = 0; frame < 60 * 60 && hostMethods().empty(); ++frame) {
         frames(1);
         std::string shownNow;
         for (BaseUI* win : PublicPopWin::openWins) shownNow += win->getName() + " ";
