@@ -98,11 +98,11 @@ def pop_feedback():
         button(ids, "btn_telphone", "btn_green", (510, 60), 4, title="Call")])
 
 
-def hand(name, rotation, comment):
-    """A pointing hand that taps towards its origin, in a loop."""
+def hand(name, rotation, comment, tip=(0, 0)):
+    """A pointing hand whose fingertip taps at `tip` (from the layout's origin), in a loop."""
     ids = Ids()
-    finger = sprite(ids(), "hand", COMMON + "hand.png", (0, 0), rotation=rotation, anchor=[0.5, 1.0])
-    ring = sprite(ids(), "ring", COMMON + "shine.png", (0, 0), scale=0.5)
+    finger = sprite(ids(), "hand", COMMON + "hand.png", tip, rotation=rotation, anchor=[0.5, 1.0])
+    ring = sprite(ids(), "ring", COMMON + "shine.png", tip, scale=0.5)
     tracks = [{"node": 1, "property": "scale", "keys": [key(0, 1.0, "easeInOut"), key(20, 0.85, "easeInOut"), key(40, 1.0)]},
               {"node": 2, "property": "opacity", "keys": [key(0, 60), key(20, 255), key(40, 60)]}]
     root = {"kind": "node", "id": 0, "name": name, "children": [ring, finger]}
@@ -124,7 +124,7 @@ def layouts():
         "blazewingUI/PopQuitOut.csb": pop_quit(),
         "blazewingUI/PopAboutUs.csb": pop_about(),
         "blazewingUI/PopZiXun.csb": pop_feedback(),
-        "blazewingUI/Ani_guild1.csb": hand("Ani_guild1", 0, "The hand of the battle's first step: points up from the lower right corner."),
+        "blazewingUI/Ani_guild1.csb": hand("Ani_guild1", -30, "The hand of the battle's first step, hung from the lower right corner: it taps the screen inside the corner.", tip=(-260, 220)),
         "blazewingUI/Ani_guild2.csb": hand("Ani_guild2", -30, "The hand that points at a framed target from its lower right."),
         "blazewingUI/Ani_guildTips.csb": guide_tips(),
     }
