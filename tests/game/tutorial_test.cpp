@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/BattleFixture.h"
+#include "game/EnergyBlock.h"
 #include "game/WindowFixture.h"
 #include "ui/NewbieGuide.h"
 
@@ -410,6 +411,27 @@ TEST_F(TutorialBattleTest, APropAt2050ShowsTheSkillsAndGivesAChargeOnlyWhenThere
         EXPECT_TRUE(hudNode("skill2_btn")->isVisible());
         EXPECT_EQ(user->getSkillCntByType(2), existing ? existing : 1);
     }
+}
+
+// At 2050 the pilot fetches a type-3 or type-4 pick-up; a pick-up of another type is left.
+TEST_F(TutorialBattleTest, ThePilotDragsTheHeroToThePickUpTheStepWaitsFor) {
+    start(2050);
+    auto drop = [this](int type, engine::Vec2 at) {
+        game::EnergyBlock* block = game::EnergyBlock::create(type);
+        block->setPosition(at);
+        battle_->actorLayer->addChild(block, 1);
+        block->retain();
+        battle_->energyBlocks.push_back(block);
+    };
+    const engine::Size visible = engine::Runtime::getInstance()->getVisibleSize();
+    drop(1, engine::Vec2(visible.width - 200, visible.height - 150));
+    engine::Runtime::getInstance()->getRunningScene()->addChild(autoplay::Pilot::create());
+    frames(600);
+    EXPECT_EQ(count(), 2050) << "a type-1 pick-up does not move the step on";
+    drop(3, engine::Vec2(visible.width - 200, 150));
+    // Left alone, its bouncing would bring it to the hero only after about eleven seconds.
+    frames(60 * 3);
+    EXPECT_EQ(count(), 2060);
 }
 
 TEST_F(TutorialBattleTest, SkippingAt1030StartsTheNextChapterWithoutTheTrialHeroOnTheHub) {
