@@ -73,6 +73,13 @@ bool TutorialRoad::fetchPickUp(Pilot& pilot) {
 }
 
 bool TutorialRoad::act(Pilot& pilot, float dt) {
+    // A story dialogue holds the battle and its pages are the pilot's own to turn.
+    game::Scene* battle = game::Scene::getInstance();
+    if (battle && battle->dialogLayer && !battle->dialogLayer->getChildren().empty()) {
+        liftFinger(pilot);
+        shown_ = 0;
+        return false;
+    }
     // Through the instance, which is cleared when it goes: a screen's layer may have gone first.
     NewbieGuide* guide = NewbieGuide::_instance;
     if (!guide || !guide->getParent() || guide->getName() != "guide" ||

@@ -125,7 +125,7 @@ def layouts():
         "blazewingUI/PopAboutUs.csb": pop_about(),
         "blazewingUI/PopZiXun.csb": pop_feedback(),
         "blazewingUI/Ani_guild1.csb": hand("Ani_guild1", -30, "The hand of the battle's first step, hung from the lower right corner: it taps the screen inside the corner.", tip=(-260, 220)),
-        "blazewingUI/Ani_guild2.csb": hand("Ani_guild2", -30, "The hand that points at a framed target from its lower right."),
+        "blazewingUI/Ani_guild2.csb": hand("Ani_guild2", -30, "The hand that points at a framed target from its lower right; placed 100 right and 122 below the target's centre, its fingertip reaches back towards it.", tip=(-70, 90)),
         "blazewingUI/Ani_guildTips.csb": guide_tips(),
     }
 
