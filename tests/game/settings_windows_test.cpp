@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "game/BattleFixture.h"
 #include "game/WindowFixture.h"
 #include "host/DesktopHost.h"
 #include "sound/SoundMgr.h"
@@ -329,6 +331,73 @@ TEST_F(SettingsWindowsTest, ThePilotWalksThroughTheSettingsAndQuits) {
         "[PopSettig PopQuitOut ]"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(hostMethods(), std::vector<std::string>{"showQuitDialog"});
+}
+
+// ---- in a battle --------------------------------------------------------------------------------
+
+class SettingsInBattleTest : public battletest::BattleTest {
+  protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        for (const char* folder : {"blazewingUI", "ui", "about"})
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(BW_CONTENT_DIR) / folder, content_.str() + folder);
+        addRow("sys_maps.xml", engine::ValueMap{{"id", kTrialLevel}, {"areaId", 1}, {"bossId", 0}});
+        addRow("sys_teams.xml", engine::ValueMap{{"id", 1},
+                                                 {"mapId", kTrialLevel},
+                                                 {"waveId", 0},
+                                                 {"enemyId", battletest::kMonster},
+                                                 {"birthpointx", 9},
+                                                 {"birthpointy", 3},
+                                                 {"stay", 1000},
+                                                 {"delay", 100}});
+        engine::Files::instance().addSearchPath("blazewingUI");
+        if (Sys::_instance) Sys::_instance->release();
+        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+            auto it = t.find(name);
+            return it == t.end() ? engine::ValueList{} : it->second;
+        });
+        UserData::getInstance()->setTrialHero(battletest::kHero);
+        engine::Runtime::getInstance()->runWithScene(game::Scene::createScene(kTrialLevel, 0));
+        battle_ = game::Scene::getInstance();
+        frames(100);
+        ASSERT_NE(battle_->hud, nullptr);
+    }
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Vec2 at = node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        engine::EventHub* hub = engine::Runtime::getInstance()->getEventHub();
+        hub->dispatchTouch(engine::EventHub::TouchPhase::Began, 1, at);
+        hub->dispatchTouch(engine::EventHub::TouchPhase::Ended, 1, at);
+    }
+    BaseUI* settings() const {
+        return dynamic_cast<BaseUI*>(battle_->uiLayer->getChildByName("PopSettig"));
+    }
+    static constexpr int kTrialLevel = 150;
+};
+
+TEST_F(SettingsInBattleTest, ThePauseButtonsMenuContinuesTheBattleOnceNoWindowIsOpen) {
+    tapNode(battle_->hudNode("stop_btn"));
+    ASSERT_NE(settings(), nullptr);
+    EXPECT_TRUE(battle_->isPaused());
+    frames(15);
+    tapNode(settings()->getNodeByName("continue_btn"));
+    EXPECT_EQ(settings(), nullptr);
+    EXPECT_FALSE(battle_->isPaused());
+}
+
+TEST_F(SettingsInBattleTest, LeavingTheTrialLevelGoesToTheHubWithoutTheTrialHero) {
+    tapNode(battle_->hudNode("stop_btn"));
+    ASSERT_NE(settings(), nullptr);
+    frames(15);
+    tapNode(settings()->getNodeByName("exit_btn"));
+    EXPECT_EQ(countLog("SceneDef->3"), 1);
+    // The navigator replaces the battle; the battle takes its trial hero with it.
+    battle_ = nullptr;
+    engine::Runtime::getInstance()->runWithScene(engine::Scene::create());
+    frames(2);
+    EXPECT_EQ(UserData::getInstance()->getTrialHero(), nullptr);
 }
 
 }  // namespace
