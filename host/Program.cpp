@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/ActorDemo.h"
+#include "host/DesktopHost.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
 #include "loading/Autoplay.h"
@@ -300,8 +302,13 @@ int run(const Options& options) {
     if (window && shots.enabled() && window->getSdlRenderer()) window->getSdlRenderer()->setKeepFrames(true);
     runtime->setAfterFrameHook([runtime, &shots](uint64_t frame) { shots.capture(*runtime, frame); });
 
-    if (window) runWindowed(*runtime, options);
-    else runHeadless(*runtime, options, shots);
+    {
+        // The game's host calls are answered for as long as frames run.
+        std::optional<DesktopHost> desktopHost;
+        if (game) desktopHost.emplace(*runtime);
+        if (window) runWindowed(*runtime, options);
+        else runHeadless(*runtime, options, shots);
+    }
 
     runtime->setAfterFrameHook(nullptr);
     // Saves the profile; its registration reply, if still on the way, is dropped.

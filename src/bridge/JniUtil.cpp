@@ -19,13 +19,6 @@ HostState& state() {
     return s;
 }
 
-std::string describe(const JniUtil::HostCall& call) {
-    std::string text = call.method + call.signature;
-    for (int v : call.ints) text += " " + std::to_string(v);
-    for (const std::string& t : call.texts) text += " \"" + t + "\"";
-    return text;
-}
-
 }  // namespace
 
 void JniUtil::call(HostCall call) {
@@ -65,6 +58,13 @@ void JniUtil::clickFeedback(const std::string& phone, const std::string& advice)
 void JniUtil::clickQQConsult() { call({"clickConsult", "()V", {}, {}}); }
 
 void JniUtil::clickPhoneConsult() { call({"clickPhoneConsult", "()V", {}, {}}); }
+
+std::string JniUtil::describe(const HostCall& call) {
+    std::string text = call.method + call.signature;
+    for (int v : call.ints) text += " " + std::to_string(v);
+    for (const std::string& t : call.texts) text += " \"" + t + "\"";
+    return text;
+}
 
 void JniUtil::setHostSink(HostSink sink) {
     std::lock_guard<std::mutex> guard(state().mutex);

@@ -27,6 +27,8 @@ public:
     // Where host calls go; an empty sink restores the desktop host. The JNI library installs
     // its sink when a Java VM loads it.
     static void setHostSink(HostSink sink);
+    // The call as its log line shows it: method, signature, then the arguments.
+    static std::string describe(const HostCall& call);
     // The desktop host's record of the calls it received, oldest first.
     static std::vector<HostCall> recordedCalls();
     static void clearRecordedCalls();

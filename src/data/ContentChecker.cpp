@@ -121,6 +121,7 @@ ContentChecker::Result ContentChecker::run() {
     checkWindows();
     checkCarouselContent();
     checkHeroContent(*c.sys);
+    checkTutorialContent();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

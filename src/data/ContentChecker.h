@@ -55,6 +55,11 @@ private:
     // pictures, records and texts (ContentCheckerHero.cpp).
     void checkHeroContent(const Sys& sys);
 
+    // Tutorial and settings windows: their layouts and nodes, the guide's pictures and fonts,
+    // the about file, and the step table's targets in the screens' layouts
+    // (ContentCheckerTutorial.cpp).
+    void checkTutorialContent();
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);

@@ -5,12 +5,16 @@
 #include "data/Sys.h"
 #include "engine/base/Log.h"
 #include "player/UserData.h"
+#include "ui/About.h"
+#include "ui/FeedbackPopWin.h"
 #include "ui/PopBuyChips.h"
 #include "ui/PopBuyFightTools.h"
 #include "ui/PopFail.h"
 #include "ui/PopLevelUp.h"
 #include "ui/PopOpenWeapon.h"
+#include "ui/PopQuitGame.h"
 #include "ui/PopRevive.h"
+#include "ui/PopSetting.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopUnlockHint.h"
 #include "ui/PopWin.h"
@@ -128,18 +132,17 @@ void PublicPopWin::showStore(int /*tab*/) {
 }
 
 void PublicPopWin::showSetting(SceneDef def) {
-    engine::log("PopSetting %d", static_cast<int>(def));
-    StandInWin::open("PopSetting", "PopSettig", true);
+    present(PopSetting::create(def), true);
 }
 
 void PublicPopWin::showQuitGame() {
-    StandInWin::open("PopQuitGame", "PopQuitOut", true);
+    present(PopQuitGame::create(), true);
 }
 
 void PublicPopWin::showAbout() {
-    StandInWin::open("About", "PopAboutUs", true);
+    present(About::create(), true);
 }
 
 void PublicPopWin::showFeedback() {
-    StandInWin::open("FeedbackPopWin", "PopZiXun", false);
+    present(FeedbackPopWin::create(), false);
 }

@@ -47,6 +47,14 @@ class MirroredContent {
         std::ofstream(path) << body;
     }
 
+    // Adds (or replaces) a file with the given text.
+    void write(const std::string& rel, const std::string& text) {
+        own(rel);
+        const fs::path path = dir_.path() / rel;
+        fs::remove(path);
+        std::ofstream(path) << text;
+    }
+
     std::vector<std::string> check(int& status) const {
         std::ostringstream out;
         // The layout parser's own complaints about planted faults are expected.

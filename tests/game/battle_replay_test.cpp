@@ -169,11 +169,11 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
     EXPECT_EQ(first.samples, second.samples);
     EXPECT_EQ(first.won, second.won);
     const std::size_t sample = kSampleFrames / 60;
-    EXPECT_EQ(combined(first.samples, sample), 0x3a168e2148053692ull)
+    EXPECT_EQ(combined(first.samples, sample), 0xe6f3ef4c08cbcd84ull)
         << std::hex << combined(first.samples, sample);
 #ifndef BW_SANITIZED_BUILD
     EXPECT_TRUE(first.won);
-    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xc1c46a069c294647ull)
+    EXPECT_EQ(combined(first.samples, first.samples.size()), 0x690267e5bace904dull)
         << std::hex << combined(first.samples, first.samples.size());
 #endif
 }

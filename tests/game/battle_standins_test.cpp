@@ -58,10 +58,6 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
          [](auto done) { PublicPopWin::showBattlegroundBox(500, 7, done); },
          {"BattlegroundBox 500 7", "BattlegroundBox: window not available"},
          1},
-        {"setting",
-         [](auto) { PublicPopWin::showSetting(BATTLE); },
-         {"PopSetting 2", "PopSetting: window not available"},
-         0},
         {"gift",
          [](auto done) { PublicPopWin::showGift(3, done, done); },
          {"popGift: window not available"},
@@ -70,10 +66,6 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
         {"level pack",
          [](auto done) { PublicPopWin::showOneKeyBox(done); },
          {"OneKeyBoxPopWin: window not available"},
-         0},
-        {"quit",
-         [](auto) { PublicPopWin::showQuitGame(); },
-         {"PopQuitGame: window not available"},
          0},
     };
     for (const Case& c : cases) {
@@ -106,7 +98,7 @@ TEST_F(BattleStandInsTest, AOneCopyWindowAlreadyShownOpensNothing) {
     }
     PublicPopWin::showSetting(MAIN);
     EXPECT_TRUE(closes_.empty());
-    EXPECT_EQ(countLog("PopSetting: window not available"), 0);
+    EXPECT_TRUE(PublicPopWin::openWins.empty()) << "the settings window is shown already";
     // The treasure box may be open more than once.
     int completions = 0;
     PublicPopWin::showBattlegroundBox(1, 2, [&] { ++completions; });
@@ -119,7 +111,7 @@ TEST_F(BattleStandInsTest, WindowsCloseEvenWithoutAPopUpLayer) {
     PublicPopWin::Publiclayer = nullptr;
     int completions = 0;
     PublicPopWin::showBattlegroundBox(4, 0, [&] { ++completions; });
-    PublicPopWin::showSetting(BATTLE);
+    PublicPopWin::showOneKeyBox([&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(closes_.size(), 2u);
     EXPECT_TRUE(PublicPopWin::openWins.empty());

@@ -128,11 +128,11 @@ TEST_F(WindowFrameworkTest, BackClosesTheNewestWindowThenTheOlderThenSavesAndOff
     hub()->dispatchKey(engine::KeyCode::Back, false);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
     EXPECT_EQ(UserData::getInstance()->getSaveCount(), saves);
-    EXPECT_EQ(countLog("PopQuitGame: window not available"), 0);
+    EXPECT_EQ(shown("PopQuitOut"), nullptr);
     hub()->dispatchKey(engine::KeyCode::Back, false);
     EXPECT_EQ(UserData::getInstance()->getSaveCount(), saves + 1);
-    EXPECT_EQ(countLog("PopQuitGame: window not available"), 1);
-    EXPECT_EQ(closes_, 3);
+    EXPECT_NE(shown("PopQuitOut"), nullptr);
+    EXPECT_EQ(closes_, 2);
 }
 
 TEST_F(WindowFrameworkTest, AWindowClosingFromItsOwnHandlerStaysUsableUntilTheFrameEnds) {
