@@ -4,6 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "autoplay/HubRoad.h"
 #include "engine/scene/Scene.h"
 
 namespace Autoplay {
@@ -18,6 +19,9 @@ void screenPushed(SceneDef def, engine::Scene* /*screen*/) {
     if (!runtime) return;
     const std::string after = runtime->getSetting(kRoadEndsAfterSetting);
     if (after.empty()) return;
+    // The hub has a road of its own at these tutorial steps: the road goes on there and ends
+    // at a later screen.
+    if (def == MAIN && autoplay::HubRoad::hasWork()) return;
     runtime->setSetting(kRoadEndsAfterSetting, "");
     const std::string where =
         "SceneDef " + std::to_string(static_cast<int>(def)) + " after " + after;
