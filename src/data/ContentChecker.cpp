@@ -121,6 +121,7 @@ ContentChecker::Result ContentChecker::run() {
     checkWindows();
     checkCarouselContent();
     checkHeroContent(*c.sys);
+    checkHub();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

@@ -55,6 +55,10 @@ private:
     // pictures, records and texts (ContentCheckerHero.cpp).
     void checkHeroContent(const Sys& sys);
 
+    // The main hub: its layout and nodes, the top icons, its animations and sounds
+    // (ContentCheckerHub.cpp).
+    void checkHub();
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);
