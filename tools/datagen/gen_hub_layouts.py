@@ -58,7 +58,7 @@ def main_view():
                                      ("btn_heXin", 14), ("btn_store", 15)]):
         children = [dot(ids, (66, 66))]
         if name == "btn_weapon":
-            children.append(sprite(ids(), "lockPic", "blazewingUI/MainView/weaponLock.png", (40, 40)))
+            children.append(sprite(ids(), "lockPic", "blazewingUI/MainView/weaponLock.png", (16, 64)))
         func_buttons.append(button(ids, name, f"blazewingUI/MainView/{name}.png",
                                    (-300 + 150 * k, 0), tag, children))
     func_bar = group(ids, "funcBtnBase", (635, 45), func_buttons)
@@ -69,11 +69,11 @@ def main_view():
     price = text(ids, "txt_price", "", (1130, 230), 22, size=[260, 60])
     sale = button(ids, "limitTimeGift_btn", "blazewingUI/MainView/limitTimeGift.png", (205, 67), 23,
                   [text(ids, "txt_time", "04:00:00", (48, -12), 20)])
-    joy = button(ids, "qiaoYiGift_btn", "blazewingUI/MainView/qiaoYiGift.png", (205, 190), 24,
+    joy = button(ids, "qiaoYiGift_btn", "blazewingUI/MainView/qiaoYiGift.png", (340, 175), 24,
                  [{"kind": "node", "id": ids(), "name": "ani_bgCircle", "position": [48, 48], "z": -1},
                   dot(ids, (86, 86)),
                   text(ids, "txt_time", "", (48, -12), 20)])
-    setting = button(ids, "btn_setting", "blazewingUI/Common/btn_setting.png", (80, 690), 25)
+    setting = button(ids, "btn_setting", "blazewingUI/Common/btn_setting.png", (1285, 700), 25)
     btn_group = group(ids, "btnGroup", (0, 0), [sale, joy, setting])
 
     # The selected hero's numbers, right of the showcase.
