@@ -36,8 +36,8 @@ class HubFrame {
     explicit HubFrame(bool draw) {
         engine::setLogToStderr(false);
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bw_hub_bench_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("bw_hub_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         engine::Files& files = engine::Files::instance();
         files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");

@@ -41,22 +41,34 @@ const std::vector<K> kSprite = {K::Sprite};
 
 std::vector<Need> mainViewNodes() {
     std::vector<Need> nodes = {
-        {"funcBtnBase", {}, ""},       {"btn_enter", kButton, ""},
-        {"font_enter", {}, "btn_enter"}, {"free_btn", kButton, ""},
-        {"limitTimeGift_btn", kButton, ""}, {"txt_time", kText, "limitTimeGift_btn"},
-        {"qiaoYiGift_btn", kButton, "Scene"}, {"ani_bgCircle", {}, "qiaoYiGift_btn"},
-        {"cntNode", {}, "qiaoYiGift_btn"}, {"txt_time", kText, "qiaoYiGift_btn"},
-        {"btnGroup", {}, ""},          {"lockPic", {}, ""},
-        {"txt_lv", kText, ""},         {"txt_fightForce", kText, ""},
-        {"proFightForce", {}, ""},     {"proLevel", {}, ""},
-        {"txt_price", kText, ""},      {"btn_lvUpSoon", {}, ""},
-        {"ani_fire", {}, ""},          {"chooseShine", {}, ""},
-        {"chooseFrame", {}, ""},       {"container_name", {}, ""},
+        {"funcBtnBase", {}, ""},
+        {"btn_enter", kButton, ""},
+        {"font_enter", {}, "btn_enter"},
+        {"free_btn", kButton, ""},
+        {"limitTimeGift_btn", kButton, ""},
+        {"txt_time", kText, "limitTimeGift_btn"},
+        {"qiaoYiGift_btn", kButton, "Scene"},
+        {"ani_bgCircle", {}, "qiaoYiGift_btn"},
+        {"cntNode", {}, "qiaoYiGift_btn"},
+        {"txt_time", kText, "qiaoYiGift_btn"},
+        {"btnGroup", {}, ""},
+        {"lockPic", {}, ""},
+        {"txt_lv", kText, ""},
+        {"txt_fightForce", kText, ""},
+        {"proFightForce", {}, ""},
+        {"proLevel", {}, ""},
+        {"txt_price", kText, ""},
+        {"btn_lvUpSoon", {}, ""},
+        {"ani_fire", {}, ""},
+        {"chooseShine", {}, ""},
+        {"chooseFrame", {}, ""},
+        {"container_name", {}, ""},
     };
     for (const char* b : {"btn_role", "btn_skill", "btn_skillStrength", "btn_roleLvUp",
                           "btn_weapon", "btn_heXin", "btn_store", "btn_setting"})
         nodes.push_back({b, kButton, ""});
-    for (const char* b : {"btn_weapon", "btn_skill", "btn_skillStrength", "btn_heXin", "btn_roleLvUp"})
+    for (const char* b :
+         {"btn_weapon", "btn_skill", "btn_skillStrength", "btn_heXin", "btn_roleLvUp"})
         nodes.push_back({"cntNode", {}, b});
     for (int k = 1; k <= 5; ++k) nodes.push_back({"role_" + std::to_string(k), {}, ""});
     // Eight icons, and a ninth place for the lucky wheel.

@@ -199,10 +199,9 @@ MainView::~MainView() {
 }
 
 void MainView::wireButtons() {
-    for (const char* name :
-         {"btn_enter", "btn_role", "btn_skill", "btn_skillStrength", "btn_roleLvUp", "btn_weapon",
-          "btn_heXin", "btn_store", "btn_setting", "qiaoYiGift_btn", "free_btn",
-          "limitTimeGift_btn"})
+    for (const char* name : {"btn_enter", "btn_role", "btn_skill", "btn_skillStrength",
+                             "btn_roleLvUp", "btn_weapon", "btn_heXin", "btn_store", "btn_setting",
+                             "qiaoYiGift_btn", "free_btn", "limitTimeGift_btn"})
         wireButton(name);
 }
 
@@ -221,19 +220,20 @@ void MainView::listen() {
     ListenerRecorder* recorder = ListenerRecorder::getInstance();
     // Entering the stage again must not hear every event twice.
     recorder->remove(this);
-    recorder->record(this, h->addCustomListener("hero_action_begin", [this](engine::CustomEvent& e) {
-        const int* actionId = static_cast<const int*>(e.userData);
-        if (!actionId || !showcaseHero_) return;
-        const std::vector<Sys::Skill*> skills =
-            Sys::getInstance()->getSkillListByHeroId(selectedHeroId_);
-        if (skills.empty() || !skills.back() || skills.back()->actionId != *actionId) return;
-        if (propEffectShown_) showcaseHero_->removeChildByName("propEffect");
-        ResCSB* effect = Res::createWithCSB("res/daoju/daoju_2_qianghua.csb");
-        if (!effect) return;
-        propEffectShown_ = true;
-        effect->playRangeOnce("start");
-        showcaseHero_->addChild(effect->getNode(), 5, "propEffect");
-    }));
+    recorder->record(
+        this, h->addCustomListener("hero_action_begin", [this](engine::CustomEvent& e) {
+            const int* actionId = static_cast<const int*>(e.userData);
+            if (!actionId || !showcaseHero_) return;
+            const std::vector<Sys::Skill*> skills =
+                Sys::getInstance()->getSkillListByHeroId(selectedHeroId_);
+            if (skills.empty() || !skills.back() || skills.back()->actionId != *actionId) return;
+            if (propEffectShown_) showcaseHero_->removeChildByName("propEffect");
+            ResCSB* effect = Res::createWithCSB("res/daoju/daoju_2_qianghua.csb");
+            if (!effect) return;
+            propEffectShown_ = true;
+            effect->playRangeOnce("start");
+            showcaseHero_->addChild(effect->getNode(), 5, "propEffect");
+        }));
     recorder->record(this, h->addCustomListener("hero_action_end", [this](engine::CustomEvent&) {
         if (!propEffectShown_) return;
         propEffectShown_ = false;
@@ -263,12 +263,10 @@ void MainView::listen() {
     recorder->record(this, h->addCustomListener("SignInCnt", [this](engine::CustomEvent&) {
         setDot(getTopIcon(23), UserData::getInstance()->getIsSignIn() == 0);
     }));
-    recorder->record(this, h->addCustomListener("OnlineAwardId", [this](engine::CustomEvent&) {
-        setIconDots();
-    }));
-    recorder->record(this, h->addCustomListener(OFFER_GRANTED, [this](engine::CustomEvent&) {
-        refreshIcons();
-    }));
+    recorder->record(this, h->addCustomListener("OnlineAwardId",
+                                                [this](engine::CustomEvent&) { setIconDots(); }));
+    recorder->record(this, h->addCustomListener(OFFER_GRANTED,
+                                                [this](engine::CustomEvent&) { refreshIcons(); }));
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
@@ -586,11 +584,13 @@ void MainView::initIcons() {
         icon->setTag(id);
         if (auto* btn = dynamic_cast<engine::ui::Widget*>(seekNodeByName(icon, "btn"))) {
             btn->setTag(id);
-            btn->addTouchEventListener([this](engine::Ref* sender, engine::ui::TouchEventType type) {
-                onTouchButton(sender, type);
-            });
+            btn->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+                    onTouchButton(sender, type);
+                });
         }
-        setPicture(seekNodeByName(icon, "icoinPic"), "blazewingUI/TopGiftIcoin/topGift_" + key + ".png");
+        setPicture(seekNodeByName(icon, "icoinPic"),
+                   "blazewingUI/TopGiftIcoin/topGift_" + key + ".png");
         setPicture(seekNodeByName(icon, "fontPic"),
                    "blazewingUI/TopGiftIcoin/topGift_title_" + key + ".png");
         topIcons_.pushBack(icon);

@@ -56,7 +56,9 @@ class HubTest : public windowtest::WindowTest {
 
     engine::EventHub* events() const { return engine::Runtime::getInstance()->getEventHub(); }
 
-    engine::Node* node(const char* name) const { return hub_ ? hub_->getNodeByName(name) : nullptr; }
+    engine::Node* node(const char* name) const {
+        return hub_ ? hub_->getNodeByName(name) : nullptr;
+    }
 
     std::string textOf(const char* name) const { return textIn(node(name), "txt_time"); }
 

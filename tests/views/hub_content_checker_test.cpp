@@ -59,7 +59,8 @@ TEST(ContentCheckerHub, EachPlantedFaultIsReportedOnItsOwnLine) {
          "res/daoju/daoju_2_qianghua.csb: start: timeline range is missing or empty"},
         {[](auto& c) { c.remove("blazewingUI/TopGiftIcoin/topGift_title_24.png"); },
          "hub: 24: picture blazewingUI/TopGiftIcoin/topGift_title_24.png is missing"},
-        {[](auto& c) { c.remove("sound/selHero.ogg"); }, "hub: -: sound sound/selHero.ogg is missing"},
+        {[](auto& c) { c.remove("sound/selHero.ogg"); },
+         "hub: -: sound sound/selHero.ogg is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedLine);

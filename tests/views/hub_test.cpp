@@ -20,7 +20,9 @@ namespace {
 
 using hubtest::HubTest;
 
-UserData* user() { return UserData::getInstance(); }
+UserData* user() {
+    return UserData::getInstance();
+}
 
 // The child names of the placeholder "topIcoin" + k, "" when it holds nothing.
 std::string slotContent(MainView* hub, int k) {
@@ -142,12 +144,18 @@ TEST_F(HubTest, TopIconsFillTheHighestPlaceholdersAndTheNewcomerPackGoesOnceTake
         std::vector<std::string> slots;  // topIcoin1 ... topIcoin9
     };
     const Case cases[] = {
-        {0, 0, {"Gift_Enter_5", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24",
-                "Gift_Enter_23", "Gift_Enter_22", "Gift_Enter_21", ""}},
-        {1, 0, {"", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24",
-                "Gift_Enter_23", "Gift_Enter_22", "Gift_Enter_21", ""}},
-        {0, 1, {"Gift_Enter_5", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24",
-                "Gift_Enter_23", "Gift_Enter_22", "Gift_Enter_21", "Gift_Enter_20"}},
+        {0,
+         0,
+         {"Gift_Enter_5", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24",
+          "Gift_Enter_23", "Gift_Enter_22", "Gift_Enter_21", ""}},
+        {1,
+         0,
+         {"", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24", "Gift_Enter_23",
+          "Gift_Enter_22", "Gift_Enter_21", ""}},
+        {0,
+         1,
+         {"Gift_Enter_5", "Gift_Enter_8", "Gift_Enter_4", "Gift_Enter_7", "Gift_Enter_24",
+          "Gift_Enter_23", "Gift_Enter_22", "Gift_Enter_21", "Gift_Enter_20"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("isGetNewSoldier " + std::to_string(c.newSoldier) + ", wheel " +
@@ -233,7 +241,8 @@ TEST_F(HubTest, RedDotsMarkWhatThePlayerCanDoNow) {
     while (user()->getGold() > 0) user()->subGold(user()->getGold());
     MainView* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    for (const char* name : {"btn_skill", "btn_skillStrength", "btn_heXin", "btn_roleLvUp", "btn_weapon"})
+    for (const char* name :
+         {"btn_skill", "btn_skillStrength", "btn_heXin", "btn_roleLvUp", "btn_weapon"})
         EXPECT_FALSE(MainView::isDotShown(node(name))) << name;
     EXPECT_FALSE(headHasDot(hub, 2));
 
@@ -430,7 +439,8 @@ TEST_F(HubTest, ASaleOfAnArtifactNowOwnedStartsAgain) {
 TEST_F(HubTest, OwningEveryArtifactSwitchesTheSaleOff) {
     MainView* hub = openHub();
     ASSERT_NE(hub, nullptr);
-    for (const Sys::Artifact* a : Sys::getInstance()->getArtifactList()) user()->addArtifactById(a->id);
+    for (const Sys::Artifact* a : Sys::getInstance()->getArtifactList())
+        user()->addArtifactById(a->id);
     events()->dispatchCustomEvent("refreshFlashSale");
     EXPECT_FALSE(touchable(node("limitTimeGift_btn")));
     const int stopped = hub->getSaleSeconds();
