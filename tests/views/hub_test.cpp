@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Pilot.h"
 #include "bridge/HostSettings.h"
 #include "bridge/OfferGrant.h"
 #include "common/ListenerRecorder.h"
 #include "engine/base/Random.h"
 #include "game/Hero.h"
+#include "loading/Autoplay.h"
 #include "player/UserData.h"
 #include "views/HubFixture.h"
 #include "views/LoopHeadView.h"
@@ -571,6 +573,109 @@ TEST_F(HubTest, LeavingTheHubPutsTheCurrencyBarBackAndStopsListening) {
     EXPECT_FLOAT_EQ(common->getPosition().x, shifted + MainView::kCommonUIShift);
     // No listener of the hub is left to hear the profile.
     EXPECT_EQ(ListenerRecorder::getInstance()->countFor(owner), 0u);
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+TEST_F(HubTest, EachButtonLeadsWhereItSays) {
+    struct Case {
+        const char* button;
+        SceneDef screen;        // MAIN: the hub stays
+        const char* windowLog;  // "" when no window opens
+    };
+    const Case cases[] = {
+        {"btn_role", ROLE_INFO, ""},
+        {"btn_skill", ROLE_SKILL, ""},
+        {"btn_skillStrength", ROLE_SKILL, ""},
+        {"btn_roleLvUp", ROLE_LEVEL_UP, ""},
+        {"btn_heXin", RUNES, ""},
+        {"btn_store", MAIN, "PopStore: window not available"},
+        {"btn_setting", MAIN, "PopSetting: window not available"},
+        {"qiaoYiGift_btn", MAIN, "PopQiaoYiGift: window not available"},
+        {"limitTimeGift_btn", MAIN, "PopLimitTimeGift: window not available"},
+    };
+    user()->addHero(2, 1, 0, 0, 0);
+    user()->setHero(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MainView* hub = openHub();
+        ASSERT_NE(hub, nullptr);
+        const int logged = c.windowLog[0] ? countLog(c.windowLog) : 0;
+        tap(hub, c.button);
+        frames(2);
+        EXPECT_EQ(currentDef(), c.screen);
+        if (c.windowLog[0]) {
+            EXPECT_EQ(countLog(c.windowLog), logged + 1);
+        }
+        if (currentDef() == MAIN) {
+            SceneLoader::loadScene(MAP_SELECT, engine::Value());
+            frames(2);
+        }
+    }
+}
+
+TEST_F(HubTest, LevelAndSkillButtonsWaitForAnOwnedHeroAndTheTopLevelShowsAHint) {
+    user()->addHero(2, 1, 0, 0, 0);
+    user()->setHero(2);
+    MainView* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    user()->getHeroById(2)->level = static_cast<int>(Sys::getInstance()->getHeroLevelList().size());
+    tap(hub, "btn_roleLvUp");
+    frames(2);
+    EXPECT_EQ(currentDef(), MAIN);
+    EXPECT_NE(hub->getChildByName("Ani_fontTips"), nullptr);
+    // A hero not owned: the buttons are hidden, and a press that still reaches them does nothing.
+    hub->switchRole(4);
+    hub->ClickButtonResponse(node("btn_skillStrength"));
+    hub->ClickButtonResponse(node("btn_roleLvUp"));
+    frames(2);
+    EXPECT_EQ(currentDef(), MAIN);
+}
+
+TEST_F(HubTest, TheBadgeButtonMovesTheTutorialOnAtStep4020) {
+    user()->addHero(2, 1, 0, 0, 0);
+    user()->setNewbieGuideCnt(4020);
+    MainView* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    tap(hub, "btn_heXin");
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 4030);
+    EXPECT_FALSE(touchable(node("btn_heXin")));
+    EXPECT_EQ(currentDef(), RUNES);
+}
+
+// ---- the pilot -----------------------------------------------------------------------------
+
+TEST_F(HubTest, ThePilotTakesTheStarterHeroThenGoesToTheMap) {
+    user()->setNewbieGuideCnt(2010);
+    MainView* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    frames(5 * 60);
+    EXPECT_EQ(user()->getHeroById(2), nullptr) << "the hub is looked at first";
+    frames(2 * 60);
+    EXPECT_NE(user()->getHeroById(2), nullptr);
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 2020);
+    frames(7 * 60);
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 2030);
+    EXPECT_TRUE(Autoplay::hasRoadEnded());
+    EXPECT_EQ(countLog("autoplay: the road ends at SceneDef 4 after the hub's enter button"), 1);
+}
+
+TEST_F(HubTest, ThePilotTurnsTheCarouselOnePlaceAndBackOnceTheTutorialIsDone) {
+    user()->setNewbieGuideCnt(9999);
+    user()->addHero(2, 1, 0, 0, 0);
+    user()->setHero(2);
+    MainView* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    frames(12 * 60);
+    int turns = 0;
+    for (const std::string& line : logLines_)
+        if (line.rfind("moveHeadId:", 0) == 0) ++turns;
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(hub->getSelectedHeroId(), 2) << "back where it started";
+    EXPECT_TRUE(Autoplay::hasRoadEnded());
 }
 
 }  // namespace
