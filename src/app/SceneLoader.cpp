@@ -11,6 +11,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "views/MainView.h"
 #include "views/RoleViewScene.h"
 
 SceneLoader* SceneLoader::_instance = nullptr;
@@ -68,6 +69,8 @@ engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
         case BATTLE:
             return game::Scene::createScene(curParam_.get("id").asInt(),
                                             curParam_.get("difficulty").asInt());
+        case MAIN:
+            return MainView::createScene();
         case ROLE_SKILL:
         case ROLE_INFO:
         case ROLE_LEVEL_UP:

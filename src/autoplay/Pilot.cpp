@@ -166,8 +166,7 @@ bool Pilot::answerWindow(float dt) {
     } else if (dynamic_cast<PopLevelUp*>(win)) {
         tapNode(win, "btn_define");
     } else {
-        // The victory window's confirm leaves the battle; the road ends at the next screen.
-        Autoplay::endAtNextScreen(("the victory window of " + battleName).c_str());
+        // The victory window's confirm leaves the battle; the road goes on from the next screen.
         tapNode(win, "btn_define");
     }
     return true;

@@ -27,7 +27,10 @@ namespace autoplay {
 class Pilot;
 
 // One screen's share of the pilot's road: what the pilot does while that screen (or window) is
-// shown. Roads are asked in order each frame, after the battle's windows, before the title and
+// shown. A road with a sequence of its own says true for as long as the sequence runs (also
+// while it waits), so the roads after it wait their turn; it remembers when it is done. The road
+// as a whole ends only through the quit window, or at the screen after a defeat.
+// Roads are asked in order each frame, after the battle's windows, before the title and
 // the battle; the first that acts ends the frame's turn.
 class Road {
   public:

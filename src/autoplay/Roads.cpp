@@ -1,6 +1,7 @@
 #include "autoplay/Roads.h"
 
 #include "autoplay/HeroRoad.h"
+#include "autoplay/HubRoad.h"
 #include "autoplay/SettingsRoad.h"
 #include "autoplay/TutorialRoad.h"
 
@@ -8,9 +9,10 @@ namespace autoplay {
 
 std::vector<std::unique_ptr<Road>> makeRoads() {
     std::vector<std::unique_ptr<Road>> roads;
-    // Each screen's road is added here, one line each.
-    // The tutorial's hand comes before any screen's own next step.
+    // The tutorial's hand comes before any screen's own next step. With the tutorial finished
+    // the hub's turns follow one another in this order, the quit window last.
     roads.push_back(std::make_unique<TutorialRoad>());
+    roads.push_back(std::make_unique<HubRoad>());
     roads.push_back(std::make_unique<SettingsRoad>());
     roads.push_back(std::make_unique<HeroRoad>());
     return roads;

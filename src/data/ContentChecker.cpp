@@ -122,6 +122,7 @@ ContentChecker::Result ContentChecker::run() {
     checkCarouselContent();
     checkHeroContent(*c.sys);
     checkTutorialContent();
+    checkHub();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

@@ -59,6 +59,9 @@ private:
     // the about file, and the step table's targets in the screens' layouts
     // (ContentCheckerTutorial.cpp).
     void checkTutorialContent();
+    // The main hub: its layout and nodes, the top icons, its animations and sounds
+    // (ContentCheckerHub.cpp).
+    void checkHub();
 
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).

@@ -102,7 +102,8 @@ TEST(ContentCheckerTutorial, ScreensThatHoldEveryTaggedTargetPass) {
     const std::vector<std::string> lines = copy.check(status);
     for (const std::string& line : lines)
         for (const char* file : {"blazewingUI/MainView.csb", "blazewingUI/PopBadge.csb"})
-            EXPECT_NE(line.rfind(file, 0), 0u) << line;
+            EXPECT_FALSE(line.rfind(file, 0) == 0 && line.find("tutorial") != std::string::npos)
+                << line;
 }
 
 }  // namespace

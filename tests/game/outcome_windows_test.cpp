@@ -101,8 +101,8 @@ TEST_F(OutcomeWindowsTest, ALevelGainShowsTheLevelUpWindowFirstAndVictoryAfterIt
     EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
 }
 
-// The autoplay's pilot answers both windows with taps of their confirm buttons; the road ends
-// at the screen the victory window leads to.
+// The autoplay's pilot answers both windows with taps of their confirm buttons; its road goes
+// on from the screen the victory window leads to.
 TEST_F(OutcomeWindowsTest, ThePilotConfirmsTheLevelUpThenTheVictoryWindow) {
     UserData* user = UserData::getInstance();
     UserData::HeroData* hero = ownHero();
@@ -127,10 +127,7 @@ TEST_F(OutcomeWindowsTest, ThePilotConfirmsTheLevelUpThenTheVictoryWindow) {
     frames(60 * 7);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
     EXPECT_NE(currentDef(), BATTLE);
-    EXPECT_TRUE(Autoplay::hasRoadEnded());
-    EXPECT_EQ(countLog("autoplay: the road ends at SceneDef " + std::to_string(currentDef()) +
-                       " after the victory window of battle 1002"),
-              1);
+    EXPECT_FALSE(Autoplay::hasRoadEnded());
 }
 
 TEST_F(OutcomeWindowsTest, ALevelUpOfAHeroWithoutARecordOnlyRunsItsCompletion) {

@@ -156,28 +156,57 @@ TEST_F(HeadlessReplay, TheSteppedClockDatesTheProfileInUtc) {
 
 TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
     const fs::path here = freshFolder("unbounded");
-    RunResult autoplay =
-        runIn(here, {"--headless", "--autoplay", "--seed", "3", "--writable", "A"});
+    // With the tutorial done the pilot's road runs on the hub and ends through the quit window,
+    // which ends the program as a player's quit does.
+    fs::create_directories(here / "Q");
+    std::ofstream(here / "Q" / "debug_cfg.json") << "{\"skipNewbieGuide\": true}";
+    RunResult quit = runIn(here, {"--headless", "--autoplay", "--debug-cfg", "--seed", "3",
+                                  "--writable", "Q"});
+    EXPECT_EQ(quit.exitCode, 0) << quit.output;
+    EXPECT_NE(quit.output.find("host call: showQuitDialog()V"), std::string::npos) << quit.output;
+
+    RunResult autoplay = runIn(
+        here, {"--headless", "--autoplay", "--seed", "3", "--frames", "40000", "--writable", "A"});
     EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
-    // The pilot wins the tutorial level and confirms its victory window; the road ends at the
-    // hub that follows, with the tutorial moved on to its next step.
+    // The pilot wins the tutorial level and confirms its victory window; on the hub that
+    // follows it takes the starter hero and goes on to the map.
     std::size_t at = 0;
     for (const char* line :
-         {"SceneDef->1", "SceneDef->2", "battle 1000 won, ", "SceneDef->3",
-          "autoplay: the road ends at SceneDef 3 after the victory window of battle 1000"}) {
+         {"SceneDef->1", "SceneDef->2", "battle 1000 won, ", "SceneDef->3", "SceneDef->4"}) {
         at = autoplay.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " missing or out of order:\n"
                                          << autoplay.output;
     }
     const std::string profile = readFile(here / "A" / "user.xml");
-    EXPECT_NE(profile.find("<key>newbieGuideCnt</key>\n\t<integer>2010</integer>"),
+    EXPECT_NE(profile.find("<key>newbieGuideCnt</key>\n\t<integer>2030</integer>"),
               std::string::npos)
+        << profile.substr(0, 2000);
+    EXPECT_NE(profile.find("<key>hero</key>\n\t<integer>2</integer>"), std::string::npos)
         << profile.substr(0, 2000);
 
     RunResult idle = runIn(here, {"--headless", "--writable", "B"});
     EXPECT_EQ(idle.exitCode, 0) << idle.output;
     EXPECT_NE(idle.output.find("stopped after 36000 frames"), std::string::npos) << idle.output;
     EXPECT_EQ(idle.output.find("SceneDef->2"), std::string::npos) << "nobody tapped the title page";
+}
+
+// With the tutorial skipped the program opens on the hub; the pilot turns the hero carousel
+// one place and back before anything else.
+TEST_F(HeadlessReplay, AFinishedTutorialTurnsTheCarouselOnTheHub) {
+    const fs::path here = freshFolder("carousel");
+    fs::create_directories(here / "W");
+    std::ofstream(here / "W" / "debug_cfg.json") << "{\"skipNewbieGuide\": true}";
+    RunResult r = runIn(here, {"--headless", "--autoplay", "--debug-cfg", "--frames", "3000",
+                               "--seed", "5", "--writable", "W"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SceneDef->3"), std::string::npos) << r.output;
+    std::size_t turns = 0;
+    for (std::size_t at = r.output.find("moveHeadId:"); at != std::string::npos;
+         at = r.output.find("moveHeadId:", at + 1))
+        ++turns;
+    EXPECT_EQ(turns, 2u) << r.output;
+    EXPECT_NE(r.output.find("autoplay: the carousel turned one place and back"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(HeadlessReplay, LogLinesNameWritableFilesWithoutTheirFolder) {

@@ -14,6 +14,7 @@
 #include "Art.h"
 #include "CarouselArt.h"
 #include "FontGen.h"
+#include "HubArt.h"
 
 using namespace artgen;
 
@@ -683,6 +684,7 @@ int main(int argc, char** argv) {
         run("loading", [&] { loadingScreen(out, text); });
         run("fonts", [&] { fonts(out, text); });
         run("carousel", [&] { for (auto& [path, canvas] : carouselPictures()) out.put(path, canvas); });
+        run("hub", [&] { for (const auto& [path, picture] : hubPictures(text)) out.put(path, picture); });
         failures = out.failures();
         count = out.count();
     }
