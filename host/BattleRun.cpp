@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/SceneLoader.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/Hero.h"
@@ -12,6 +13,7 @@
 #include "game/Scene.h"
 #include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
+#include "loading/Loading.h"
 
 namespace host {
 
@@ -19,6 +21,14 @@ namespace {
 
 // Marks a projectile as counted; projectiles carry no tag of their own.
 constexpr int kCountedTag = 0x5107;
+
+Loading* findLoading(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* loading = dynamic_cast<Loading*>(node)) return loading;
+    for (engine::Node* child : node->getChildren())
+        if (Loading* found = findLoading(child)) return found;
+    return nullptr;
+}
 
 bool heroShot(engine::Node* node) {
     game::Model* shooter = nullptr;
@@ -56,7 +66,11 @@ BattleRun::~BattleRun() {
 
 void BattleRun::afterFrame(double step) {
     if (!requested_) {
-        if (SceneLoader::_instance) {
+        // Once the title page has loaded what every screen needs and waits for its tap, the
+        // level is asked for in its place (the pilot, if any, has not tapped yet).
+        engine::Runtime* runtime = engine::Runtime::peekInstance();
+        Loading* title = runtime ? findLoading(runtime->getRunningScene()) : nullptr;
+        if (title && title->isWaitingForTap()) {
             requested_ = true;
             SceneLoader::loadScene(LOADING,
                                    engine::ValueMap{{"id", level_}, {"difficulty", difficulty_}});
