@@ -54,8 +54,6 @@ BattleRun::BattleRun(int level, bool hard) : level_(level), difficulty_(hard ? 1
         } else if (line.rfind(lost, 0) == 0) {
             result_ = "lost";
             clockRunning_ = false;
-        } else if (line == "autoplay: revive taken") {
-            ++revives_;
         }
     });
 }
@@ -91,6 +89,8 @@ void BattleRun::afterFrame(double step) {
     if (battle->hero) {
         const int hp = battle->hero->hp;
         if (battle->hero == hero_ && hp < heroHp_) damage_ += heroHp_ - hp;
+        // A revive brings the fallen hero back (or a new one in its place).
+        if (hero_ && heroHp_ <= 0 && hp > 0) ++revives_;
         hero_ = battle->hero;
         heroHp_ = hp;
     }
