@@ -144,7 +144,7 @@ def main():
         rows = list(pool.map(lambda r: run_level(args, *r), runs))
     shutil.rmtree(os.path.join(args.out, "work"), ignore_errors=True)
     with open(os.path.join(args.out, "balance.csv"), "w", newline="") as f:
-        writer = csv.DictWriter(f, fieldnames=HEADERS)
+        writer = csv.DictWriter(f, fieldnames=HEADERS, lineterminator="\n")
         writer.writeheader()
         writer.writerows(rows)
     write_markdown(os.path.join(args.out, "balance.md"), rows, args)
