@@ -10,6 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/InputEvent.h"
 #include "replay/CheckpointWatch.h"
+#include "replay/TakeUp.h"
 
 namespace replay {
 
@@ -33,6 +34,22 @@ struct Player::State {
     bool delivering = false;
     uint64_t requests = 0;
     std::map<uint64_t, engine::HttpClient::Callback> waiting;  // by request number
+    std::map<std::string, std::size_t> takenUp;                // by name: take-ups so far
+
+    // The n-th take-up of `what` happens at its recorded frame; one the recording does not
+    // have happens when ready (the run has gone its own way, which the checkpoints tell).
+    bool takeUp(const std::string& what, bool ready) {
+        std::size_t seen = 0;
+        for (const RecordedTakeUp& t : recording.takeUps) {
+            if (t.what != what) continue;
+            if (seen++ < takenUp[what]) continue;
+            if (current < t.frame || !ready) return false;
+            ++takenUp[what];
+            return true;
+        }
+        if (ready) ++takenUp[what];
+        return ready;
+    }
     CheckpointWatch watch;
     std::string desync;
     std::size_t matched = 0;
@@ -80,6 +97,10 @@ Player::Player(Recording recording, bool verify) : state_(std::make_shared<State
             if (auto state = weak.lock()) state->waiting[++state->requests] = std::move(callback);
             return true;
         });
+    setTakeUpHook([weak](const std::string& what, bool ready) {
+        auto state = weak.lock();
+        return state ? state->takeUp(what, ready) : ready;
+    });
     autoplay::Pilot::setReplayHook([weak] {
         if (auto state = weak.lock()) state->deliverInputs(true);
     });
@@ -89,6 +110,7 @@ Player::~Player() {
     engine::setInputObserver(nullptr);
     engine::HttpClient::setSendHook(nullptr);
     autoplay::Pilot::setReplayHook(nullptr);
+    setTakeUpHook(nullptr);
 }
 
 const Recording& Player::recording() const {

@@ -6,6 +6,7 @@
 #include "engine/platform/InputEvent.h"
 #include "replay/CheckpointWatch.h"
 #include "replay/RecordingFormat.h"
+#include "replay/TakeUp.h"
 
 namespace replay {
 
@@ -61,12 +62,22 @@ Recorder::Recorder(const std::string& path, const Recording& header)
             };
             return false;
         });
+    setTakeUpHook([weak](const std::string& what, bool ready) {
+        if (auto state = weak.lock(); state && ready) {
+            RecordedTakeUp takeUp;
+            takeUp.frame = state->inFrame ? state->current : state->current + 1;
+            takeUp.what = what;
+            state->write(takeUpLine(takeUp));
+        }
+        return ready;
+    });
 }
 
 Recorder::~Recorder() {
     if (!state_->file) return;
     engine::setInputObserver(nullptr);
     engine::HttpClient::setSendHook(nullptr);
+    setTakeUpHook(nullptr);
     if (!state_->finished) finish(state_->current);
     std::fclose(state_->file);
 }

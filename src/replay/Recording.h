@@ -36,6 +36,13 @@ struct RecordedStep {
     double seconds = 0;
 };
 
+// Background work named `what` taken up during `frame`; the n-th record of a name is its
+// n-th take-up.
+struct RecordedTakeUp {
+    uint64_t frame = 0;
+    std::string what;
+};
+
 // The state after `frame`: at every scene change and every 60 frames of a battle.
 struct Checkpoint {
     uint64_t frame = 0;
@@ -62,6 +69,7 @@ struct Recording {
     std::vector<RecordedStep> steps;
     std::vector<RecordedInput> inputs;
     std::vector<RecordedReply> replies;
+    std::vector<RecordedTakeUp> takeUps;
     std::vector<Checkpoint> checkpoints;
     uint64_t lastFrame = 0;
 };

@@ -147,6 +147,10 @@ std::string replyLine(const RecordedReply& reply) {
            escapeText(reply.errorText) + " " + escapeText(reply.body) + "\n";
 }
 
+std::string takeUpLine(const RecordedTakeUp& takeUp) {
+    return "job " + std::to_string(takeUp.frame) + " " + escapeText(takeUp.what) + "\n";
+}
+
 std::string checkpointLine(const Checkpoint& c) {
     return "check " + std::to_string(c.frame) + " " + std::to_string(c.scene) + " " +
            hex64(c.hash) + "\n";
@@ -165,6 +169,8 @@ std::string writeRecording(const Recording& r) {
     for (const RecordedInput& i : r.inputs)
         lines.emplace_back(i.frame, i.inFrame ? 3 : 1, order++, inputLine(i));
     for (const RecordedReply& h : r.replies) lines.emplace_back(h.frame, 2, order++, replyLine(h));
+    for (const RecordedTakeUp& t : r.takeUps)
+        lines.emplace_back(t.frame, 3, order++, takeUpLine(t));
     for (const Checkpoint& c : r.checkpoints)
         lines.emplace_back(c.frame, 4, order++, checkpointLine(c));
     std::sort(lines.begin(), lines.end());

@@ -17,11 +17,12 @@
 //   text F b|p TEXT / backspace F b|p / background F b|p / foreground F b|p
 //   http F REQUEST STATUS 0|1 ERROR BODY a reply to the REQUEST-th request sent (from 1),
 //                                        delivered at the start of frame F
+//   job F TEXT                           background work taken up during frame F
 //   check F SCENE HASH                   state after frame F (16 hex digits)
 //   end F                                the last frame (last line)
 // b: before frame F (between frames); p: during frame F, where the pilot acts. Within each kind of
-// record (steps, input, replies, checkpoints) frames never go back. TEXT fields are escaped: bytes
-// outside '!'..'~', '%' and '~' as %XX; '~' alone is the empty text.
+// record (steps, input, replies, take-ups, checkpoints) frames never go back. TEXT fields are
+// escaped: bytes outside '!'..'~', '%' and '~' as %XX; '~' alone is the empty text.
 
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ std::string stepLine(const RecordedStep& step);
 // Empty for events that are not recorded (resize, quit).
 std::string inputLine(const RecordedInput& input);
 std::string replyLine(const RecordedReply& reply);
+std::string takeUpLine(const RecordedTakeUp& takeUp);
 std::string checkpointLine(const Checkpoint& checkpoint);
 std::string endLine(uint64_t lastFrame);
 

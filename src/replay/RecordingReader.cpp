@@ -110,8 +110,9 @@ class Reader {
         return unescapeText(field, out) || bad("bad text field");
     }
 
-    // Each kind of frame record (steps, inputs, replies, checkpoints) goes forward on its own.
-    enum Stream { kSteps, kInputs, kReplies, kChecks, kStreams };
+    // Each kind of frame record (steps, inputs, replies, take-ups, checkpoints) goes forward on its
+    // own.
+    enum Stream { kSteps, kInputs, kReplies, kTakeUps, kChecks, kStreams };
 
     // A frame record's frame: from 1 to kMaxFrame, never before the previous one of its
     // stream; the end line's is at least every other frame.
@@ -273,6 +274,13 @@ class Reader {
             reply.succeeded = f[4] == "1";
             if (!text(f[5], reply.errorText) || !text(f[6], reply.body)) return false;
             r.replies.push_back(std::move(reply));
+            return true;
+        }
+        if (kind == "job") {
+            RecordedTakeUp takeUp;
+            if (!count(f, 3) || !frame(f[1], takeUp.frame, kTakeUps) || !text(f[2], takeUp.what))
+                return false;
+            r.takeUps.push_back(std::move(takeUp));
             return true;
         }
         if (kind == "check") {

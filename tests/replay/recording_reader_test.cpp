@@ -39,6 +39,7 @@ const char* const kSample =
     "text 7 b h%C3%A9llo%20you\n"
     "backspace 8 b\n"
     "background 9 b\n"
+    "job 9 preload%20files\n"
     "foreground 10 b\n"
     "step 11 3fa1111111111111\n"
     "touch 11 p ended 8 43c90000 43960000\n"
@@ -107,6 +108,9 @@ TEST(RecordingReaderTest, ReadsEveryKindOfRecord) {
     ASSERT_EQ(r.checkpoints.size(), 1u);
     EXPECT_EQ(r.checkpoints[0].hash, 0xdeadbeefull);
     EXPECT_EQ(r.checkpoints[0].scene, 2);
+    ASSERT_EQ(r.takeUps.size(), 1u);
+    EXPECT_EQ(r.takeUps[0].frame, 9u);
+    EXPECT_EQ(r.takeUps[0].what, "preload files");
     EXPECT_EQ(r.lastFrame, 61u);
 }
 
@@ -155,13 +159,13 @@ TEST(RecordingReaderTest, RefusesBrokenFilesWithTheLineAtFault) {
         {"huge frame", replaced(s, "touch 5 b", "touch 99999999999999999999 b"),
          "line 12: bad frame number"},
         {"frame past the limit", replaced(s, "check 60", "check 100000001"),
-         "line 22: frame 100000001 out of range"},
+         "line 23: frame 100000001 out of range"},
         {"frame zero", replaced(s, "touch 5 b", "touch 0 b"), "line 12: frame 0 out of range"},
         {"inputs out of order", replaced(s, "key 7 b", "key 4 b"),
          "line 15: frame 4 comes after frame 6"},
         {"end before the last input", replaced(s, "end 61", "end 10"),
-         "line 23: the last frame 10"},
-        {"line after the end", s + "end 62\n", "line 24: a line after the end line"},
+         "line 24: the last frame 10"},
+        {"line after the end", s + "end 62\n", "line 25: a line after the end line"},
         {"unknown record", replaced(s, "backspace 8 b", "jump 8 b"),
          "line 17: unknown record 'jump'"},
         {"bad touch phase", replaced(s, "began", "pressed"), "line 12: bad touch phase"},
@@ -172,7 +176,7 @@ TEST(RecordingReaderTest, RefusesBrokenFilesWithTheLineAtFault) {
         {"bad step", replaced(s, "3f91111111111111", "bff0000000000000"),
          "line 11: bad frame step"},
         {"header after frames", replaced(s, "check 60", "seed 4\ncheck 60"),
-         "line 22: 'seed' after the first"},
+         "line 23: 'seed' after the first"},
         {"header twice", replaced(s, "autoplay 1\n", "autoplay 1\nseed 4\n"),
          "line 7: a header line given twice"},
         {"missing header", replaced(s, "seed 3\n", ""),
