@@ -48,7 +48,8 @@ constexpr float kDodgeBand = 70;
 
 // The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
 void sendTouch(Phase phase, int id, engine::Vec2 at) {
-    engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at), *engine::Runtime::getInstance());
+    engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at),
+                              *engine::Runtime::getInstance());
 }
 
 std::function<void()>& replayHook() {
@@ -98,7 +99,9 @@ bool Pilot::init() {
     return true;
 }
 
-void Pilot::setReplayHook(std::function<void()> hook) { replayHook() = std::move(hook); }
+void Pilot::setReplayHook(std::function<void()> hook) {
+    replayHook() = std::move(hook);
+}
 
 void Pilot::update(float dt) {
     if (const std::function<void()>& hook = replayHook()) {
