@@ -179,6 +179,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     }
     if (o.verify && o.replayFile.empty()) return error("--verify needs --replay");
     if (!o.recordFile.empty() && !o.replayFile.empty()) return error("--record and --replay exclude each other");
+    // A replay never runs in the player's own folder, not even a missing one it would create.
+    if (!o.replayFile.empty() && o.writableDir.empty())
+        return error("--replay needs --writable with a new or empty folder");
     if (o.step && !o.headless) return error("--step needs --headless");
     // A window runs in real time; only a headless run can step the clock with its frames.
     if (o.clock && !o.headless) return error("--clock needs --headless");

@@ -27,7 +27,7 @@ TEST(ReplayOptionsTest, ReadsTheReplayOptions) {
     EXPECT_EQ(recording.options.battleLevel, 2003);
     EXPECT_TRUE(recording.options.battleHard);
 
-    ParsedOptions replaying = parse({"--replay", "r.rec", "--verify", "--battle", "1001"});
+    ParsedOptions replaying = parse({"--replay", "r.rec", "--verify", "--battle", "1001", "--writable", "R"});
     ASSERT_EQ(replaying.status, ParsedOptions::Status::Run) << replaying.message;
     EXPECT_EQ(replaying.options.replayFile, "r.rec");
     EXPECT_TRUE(replaying.options.verify);
@@ -51,6 +51,7 @@ TEST(ReplayOptionsTest, RefusesBadValuesAndCombinations) {
         {{"--replay="}, "--replay needs a file"},
         {{"--verify"}, "--verify needs --replay"},
         {{"--verify=1", "--replay", "r"}, "--verify takes no value"},
+        {{"--replay", "r.rec"}, "--replay needs --writable"},
         {{"--record", "a", "--replay", "b"}, "exclude each other"},
         {{"--step", "0.02"}, "--step needs --headless"},
         {{"--headless", "--step", "0"}, "--step needs seconds above 0"},
