@@ -39,7 +39,7 @@ list(FILTER BW_HOST_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(bw_host STATIC ${BW_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(bw_host PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bw_host PUBLIC bw_game)
-target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}")
+target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}" BW_PROGRAM_VERSION="${PROJECT_VERSION}")
 
 add_executable(blazewing ${PROJECT_SOURCE_DIR}/host/main.cpp)
 target_link_libraries(blazewing PRIVATE bw_host)

@@ -40,7 +40,8 @@ endif()
 
 set(BW_FUZZ_PROGRAMS
     plist_fuzz:plistReader layout_fuzz:layoutLoader json_fuzz:jsonWrapper
-    save_fuzz:saveLoader reply_fuzz:registrationReply updatelist_fuzz:updateList)
+    save_fuzz:saveLoader reply_fuzz:registrationReply updatelist_fuzz:updateList
+    recording_fuzz:recordingReader)
 foreach(pair ${BW_FUZZ_PROGRAMS})
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 program)

@@ -21,12 +21,14 @@ int saveLoader(const uint8_t* data, std::size_t size);
 int registrationReply(const uint8_t* data, std::size_t size);
 // The data update list.
 int updateList(const uint8_t* data, std::size_t size);
+// The replay file reader, with a write-and-read-back round trip of what it accepts.
+int recordingReader(const uint8_t* data, std::size_t size);
 
 struct Target {
     const char* name;
     int (*entry)(const uint8_t*, std::size_t);
 };
 // Every target, by the name of its corpus folder.
-extern const Target kTargets[6];
+extern const Target kTargets[7];
 
 }  // namespace bwfuzz

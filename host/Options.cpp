@@ -35,6 +35,31 @@ bool parseClock(std::string_view text, int64_t& out) {
     return true;
 }
 
+// A step above 0 and at most a quarter of a second.
+bool parseStep(std::string_view text, double& out) {
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
+    if (!(value > 0 && value <= 0.25)) return false;
+    out = value;
+    return true;
+}
+
+// LEVEL or LEVEL:hard.
+bool parseBattle(std::string_view text, int& level, bool& hard) {
+    hard = false;
+    if (size_t colon = text.find(':'); colon != std::string_view::npos) {
+        if (text.substr(colon + 1) != "hard") return false;
+        hard = true;
+        text = text.substr(0, colon);
+    }
+    int value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty() || value <= 0) return false;
+    level = value;
+    return true;
+}
+
 }  // namespace
 
 int64_t headlessFrameLimit(const Options& options) {
@@ -133,10 +158,31 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                              std::string(v) + "'");
             }
             o.clock = seconds;
+        } else if (name == "--record" || name == "--replay") {
+            if (!value(v) || v.empty()) return error(std::string(name) + " needs a file");
+            (name == "--record" ? o.recordFile : o.replayFile) = std::string(v);
+        } else if (name == "--verify") {
+            if (!flag(o.verify)) return error("--verify takes no value");
+        } else if (name == "--step") {
+            if (!value(v)) return error("--step needs a number of seconds");
+            double step = 0;
+            if (!parseStep(v, step))
+                return error("--step needs seconds above 0 and at most 0.25, not '" + std::string(v) + "'");
+            o.step = step;
+        } else if (name == "--battle") {
+            if (!value(v)) return error("--battle needs a level");
+            if (!parseBattle(v, o.battleLevel, o.battleHard))
+                return error("--battle needs a level id, optionally followed by :hard, not '" + std::string(v) + "'");
         } else {
             return error("unknown option '" + std::string(arg) + "'");
         }
     }
+    if (o.verify && o.replayFile.empty()) return error("--verify needs --replay");
+    if (!o.recordFile.empty() && !o.replayFile.empty()) return error("--record and --replay exclude each other");
+    // A replay never runs in the player's own folder, not even a missing one it would create.
+    if (!o.replayFile.empty() && o.writableDir.empty())
+        return error("--replay needs --writable with a new or empty folder");
+    if (o.step && !o.headless) return error("--step needs --headless");
     // A window runs in real time; only a headless run can step the clock with its frames.
     if (o.clock && !o.headless) return error("--clock needs --headless");
     return result;
@@ -164,6 +210,13 @@ std::string usage(const std::string& program) {
         {"--clock SECONDS",
          "headless only: the wall clock starts at this Unix time and advances\n"
          "                        with the frames; dates in UTC"},
+        {"--record FILE", "write a recording of the run (inputs, replies, steps, checkpoints)"},
+        {"--replay FILE",
+         "play a recording back into a new or empty --writable folder; real\n"
+         "                        input and the pilot are ignored"},
+        {"--verify", "with --replay: compare every checkpoint; a desync exits with 3"},
+        {"--step SECONDS", "headless only: the fixed frame step (default 1/60)"},
+        {"--battle LEVEL[:hard]", "start straight into the level's loading screen and battle"},
         {"--check-content [DIR]", "check a content folder (default: the built-in one) and exit"},
         {"--help", "show this help"},
     };
@@ -171,7 +224,8 @@ std::string usage(const std::string& program) {
                        " [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]\n"
                        "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
                        "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
-                       "       [--clock SECONDS]\n"
+                       "       [--clock SECONDS] [--record FILE] [--replay FILE [--verify]]\n"
+                       "       [--step SECONDS] [--battle LEVEL[:hard]]\n"
                        "       " + program + " --check-content [DIR]\n";
     for (const auto& [option, what] : kOptions) {
         std::string line = "  " + std::string(option);

@@ -3,6 +3,7 @@
 //   blazewing [--headless] [--frames N] [--screenshot-dir DIR] [--screenshot-every N]
 //             [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]
 //             [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL] [--clock SECONDS]
+//             [--record FILE] [--replay FILE [--verify]] [--step SECONDS] [--battle LEVEL[:hard]]
 //             [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
@@ -30,7 +31,21 @@ struct Options {
     // Headless only: the wall clock starts at this Unix time (seconds) and advances with the
     // frame steps; dates are taken in UTC.
     std::optional<int64_t> clock;
+    // Writes a recording of the run (see replay/RecordingFormat.h).
+    std::string recordFile;
+    // Plays a recording back instead of taking input; --verify checks its checkpoints.
+    std::string replayFile;
+    bool verify = false;
+    // Headless only: the fixed frame step in seconds (default 1/60).
+    std::optional<double> step;
+    // Straight into a level's loading screen and battle; ends once the outcome is taken up.
+    int battleLevel = 0;  // 0: no battle asked for
+    bool battleHard = false;
 };
+
+// Exit codes of a replay: the file refused (or the folder not empty), and a desync.
+constexpr int kReplayRefusedExitCode = 2;
+constexpr int kDesyncExitCode = 3;
 
 // A headless run without --frames ends by itself: with --autoplay when the autoplay's road
 // ends or after kAutoplayFrameCap frames, without it after kHeadlessFrameCap frames.

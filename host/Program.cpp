@@ -32,9 +32,11 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/ActorDemo.h"
+#include "host/BattleRun.h"
 #include "host/DesktopHost.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
+#include "host/ReplayRun.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
 
@@ -116,31 +118,60 @@ private:
 
 // Fixed steps; work handed to other threads is waited for where it is handed off, so the same
 // command repeats frame for frame.
-void runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& shots) {
-    engine::FrameRunner runner(&runtime);
+// What the loops do around each frame besides running it: recording or replaying, and --battle.
+struct FrameWatch {
+    ReplayRun& replay;
+    BattleRun* battle;
+    // False when the run should stop after this frame.
+    bool after(uint64_t frame, double step) {
+        bool go = replay.afterFrame(frame);
+        if (battle) {
+            battle->afterFrame(step);
+            if (battle->ended() && !replay.replaying()) go = false;
+        }
+        return go;
+    }
+};
+
+// A replay shown in a window is paced at the recorded steps.
+void pace(std::chrono::steady_clock::time_point start, double step) {
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(step)));
+}
+
+int64_t runHeadless(engine::Runtime& runtime, const Options& options, Screenshots& shots, FrameWatch& watch,
+                    bool paced) {
+    engine::FrameRunner runner(&runtime, options.step.value_or(engine::FrameRunner::kDefaultStep));
     runner.setWaitForJobs(true);
+    const double step = runner.getStep();
     const int64_t limit = headlessFrameLimit(options);
     int64_t frame = 0;
     for (; frame < limit; ++frame) {
-        if (runtime.isEndRequested()) return;
+        if (runtime.isEndRequested()) return frame;
         // Without a frame count the run ends with the autoplay's road.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) return;
+        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) return frame;
         engine::View* view = runtime.getView();
-        if (view && !view->pollEvents()) return;
+        if (view && !view->pollEvents()) return frame;
         followView(runtime);
-        runtime.setDrawEnabled(shots.wants(runtime.getFrameCount() + 1));
+        const auto start = std::chrono::steady_clock::now();
+        runtime.setDrawEnabled(paced || shots.wants(runtime.getFrameCount() + 1));
+        runner.setStep(watch.replay.beforeFrame(uint64_t(frame + 1), step));
         runner.step();
         engine::advanceSteppedWallClock(runner.getStep());
+        if (!watch.after(uint64_t(frame + 1), runner.getStep())) return frame + 1;
+        if (paced) pace(start, runner.getStep());
     }
     if (options.frames == 0)
         engine::log("blazewing: no frame count given; stopped after %" PRId64 " frames", frame);
+    return frame;
 }
 
-void runWindowed(engine::Runtime& runtime, const Options& options) {
+int64_t runWindowed(engine::Runtime& runtime, const Options& options, FrameWatch& watch) {
     using Clock = std::chrono::steady_clock;
     runtime.setDrawEnabled(true);
     Clock::time_point last = Clock::now();
-    for (int64_t frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    int64_t frame = 0;
+    for (; options.frames == 0 || frame < options.frames; ++frame) {
         if (runtime.isEndRequested()) break;
         // Without a frame count the run ends with the autoplay's road, as headless.
         if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
@@ -150,11 +181,19 @@ void runWindowed(engine::Runtime& runtime, const Options& options) {
         Clock::time_point start = Clock::now();
         double dt = std::chrono::duration<double>(start - last).count();
         last = start;
-        runtime.mainLoop(std::clamp(dt, 0.0, kMaxFrameDelta));
+        dt = watch.replay.beforeFrame(uint64_t(frame + 1), std::clamp(dt, 0.0, kMaxFrameDelta));
+        runtime.mainLoop(dt);
+        // A recording steps the wall clock with the frames, in a window too.
+        if (engine::isWallClockStepped()) engine::advanceSteppedWallClock(dt);
+        if (!watch.after(uint64_t(frame + 1), dt)) {
+            ++frame;
+            break;
+        }
         double interval = std::max(runtime.getAnimationInterval(), 0.001);
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(interval)));
     }
+    return frame;
 }
 
 // A copy of every log line in a file, for as long as the run lasts.
@@ -189,9 +228,9 @@ private:
 // from the start, since the profile's registration is sent before the first frame.
 class ReproducibleRun {
   public:
-    explicit ReproducibleRun(const Options& options)
-        : clock_(options.clock.has_value()), wait_(options.headless) {
-        if (clock_) engine::startSteppedWallClock(*options.clock * 1000);
+    ReproducibleRun(const Options& options, std::optional<int64_t> clockStartMillis, bool replaying)
+        : clock_(clockStartMillis.has_value()), wait_(options.headless || replaying) {
+        if (clock_) engine::startSteppedWallClock(*clockStartMillis);
         if (wait_) engine::JobRegistry::instance().setWaitForHandOffs(true);
     }
     ~ReproducibleRun() {
@@ -229,13 +268,16 @@ std::string screenshotName(uint64_t frame) {
     return name;
 }
 
-int run(const Options& options) {
-    LogCopy logCopy(options.logFile);
-    if (logCopy.failed(options.logFile)) {
-        engine::log("blazewing: cannot write the log file %s", options.logFile.c_str());
+int run(const Options& given) {
+    LogCopy logCopy(given.logFile);
+    if (logCopy.failed(given.logFile)) {
+        engine::log("blazewing: cannot write the log file %s", given.logFile.c_str());
         return 1;
     }
-    ReproducibleRun reproducible(options);
+    ReplayRun replay(given);
+    if (auto refused = replay.refusal()) return *refused;
+    const Options& options = replay.options();
+    ReproducibleRun reproducible(options, replay.clockStartMillis(), replay.replaying());
     const uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::Random::seedAll(seed);
     engine::log("seed %u", seed);
@@ -256,6 +298,7 @@ int run(const Options& options) {
     if (std::filesystem::path absolute = std::filesystem::absolute(writable, ec); !ec)
         writable = absolute.string();
     files.setWritablePath(withSlash(writable));
+    if (auto failed = replay.begin(content, writable, seed)) return *failed;
 
     Screenshots shots(options.screenshotDir, options.screenshotEvery);
     if (shots.enabled()) {
@@ -302,13 +345,20 @@ int run(const Options& options) {
     if (window && shots.enabled() && window->getSdlRenderer()) window->getSdlRenderer()->setKeepFrames(true);
     runtime->setAfterFrameHook([runtime, &shots](uint64_t frame) { shots.capture(*runtime, frame); });
 
+    std::unique_ptr<BattleRun> battle;
+    if (options.battleLevel > 0) battle = std::make_unique<BattleRun>(options.battleLevel, options.battleHard);
+    FrameWatch watch{replay, battle.get()};
+    int64_t framesRun = 0;
     {
         // The game's host calls are answered for as long as frames run.
         std::optional<DesktopHost> desktopHost;
         if (game) desktopHost.emplace(*runtime);
-        if (window) runWindowed(*runtime, options);
-        else runHeadless(*runtime, options, shots);
+        // A replay runs its recorded steps, in a window too.
+        framesRun = window && !replay.replaying() ? runWindowed(*runtime, options, watch)
+                                                  : runHeadless(*runtime, options, shots, watch, window);
     }
+    if (battle) battle->report(uint64_t(framesRun));
+    const int exitCode = replay.finish(uint64_t(framesRun), 0);
 
     runtime->setAfterFrameHook(nullptr);
     // Saves the profile; its registration reply, if still on the way, is dropped.
@@ -326,6 +376,7 @@ int run(const Options& options) {
     engine::purgeUnusedCaches();
     engine::View::setFactory(nullptr);
     SDL_Quit();
+    if (exitCode != 0) return exitCode;
     return shots.failures() == 0 ? 0 : 1;
 }
 

@@ -14,12 +14,13 @@ if [ "${1:-}" = "--fuzz" ]; then
 fi
 
 # libxml2-utils (xmllint) and python3 (plistlib): tests check save files with standard readers.
+# python3-matplotlib: tools/balance.sh draws its chart.
 PACKAGES="build-essential cmake pkg-config git \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 rapidjson-dev libpugixml-dev libcurl4-openssl-dev zlib1g-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libplist-dev \
 openjdk-17-jdk-headless vorbis-tools fonts-dejavu-core xvfb xauth \
-libxml2-utils python3"
+libxml2-utils python3 python3-matplotlib"
 
 if [ "$FUZZ_ONLY" -eq 1 ]; then
     PACKAGES="clang libclang-rt-14-dev libpugixml-dev"

@@ -81,8 +81,20 @@ void HttpClient::post(const std::string& url, const std::string& body, Callback 
     send(std::move(request), std::move(callback));
 }
 
+namespace {
+
+HttpClient::SendHook& sendHook() {
+    static HttpClient::SendHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void HttpClient::setSendHook(SendHook hook) { sendHook() = std::move(hook); }
+
 void HttpClient::send(HttpRequest request, Callback callback) {
     if (shared_->closed) return;
+    if (const SendHook& hook = sendHook(); hook && hook(request, callback)) return;
     Job job{std::move(request), std::move(callback), Runtime::getInstance()->getGeneration()};
     if (job.request.url.empty()) {
         HttpResponse refused;

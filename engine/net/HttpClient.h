@@ -75,6 +75,13 @@ public:
     void get(const std::string& url, Callback callback);
     void post(const std::string& url, const std::string& body, Callback callback);
 
+    // Sees every request send() is handed, on the game thread, before anything is sent. It may
+    // wrap the callback (a recorder writes the reply down); returning true takes the request
+    // over: nothing is sent and the hook answers through the callback itself (a replay answers
+    // from its file). An empty function removes the hook.
+    using SendHook = std::function<bool(const HttpRequest& request, Callback& callback)>;
+    static void setSendHook(SendHook hook);
+
     // Requests queued or running on a worker.
     std::size_t getPendingCount() const;
 

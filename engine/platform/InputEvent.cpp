@@ -6,6 +6,17 @@
 
 namespace engine {
 
+namespace {
+
+InputObserver& inputObserver() {
+    static InputObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void setInputObserver(InputObserver observer) { inputObserver() = std::move(observer); }
+
 InputEvent InputEvent::touch(EventHub::TouchPhase phase, int id, Vec2 location) {
     InputEvent e;
     e.kind = Kind::Touch;
@@ -37,6 +48,7 @@ InputEvent InputEvent::of(Kind kind) {
 }
 
 void deliverInputEvent(const InputEvent& event, Runtime& runtime) {
+    if (const InputObserver& observer = inputObserver(); observer && !observer(event)) return;
     switch (event.kind) {
         case InputEvent::Kind::Touch:
             runtime.getEventHub()->dispatchTouch(event.phase, event.touchId, event.location);

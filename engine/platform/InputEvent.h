@@ -2,6 +2,7 @@
 // What the window layer hands to the runtime: touches and keys in engine terms (design
 // coordinates, engine key codes), typed text and the moves to the background and back.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,11 @@ struct InputEvent {
 // current Application; typing to the focused text field (Enter also ends its entry).
 // Resized and Quit concern the view and are ignored here.
 void deliverInputEvent(const InputEvent& event, Runtime& runtime);
+
+// Sees every event deliverInputEvent() is handed, before it is delivered (a recorder writes it
+// down; a replay, which feeds recorded input only, drops the rest by returning false). An empty
+// function removes the observer.
+using InputObserver = std::function<bool(const InputEvent& event)>;
+void setInputObserver(InputObserver observer);
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 
 namespace bwfuzz {
 
-const Target kTargets[6] = {
+const Target kTargets[7] = {
     {"plist", plistReader}, {"layout", layoutLoader},     {"json", jsonWrapper},
     {"save", saveLoader},   {"reply", registrationReply}, {"updatelist", updateList},
+    {"recording", recordingReader},
 };
 
 }  // namespace bwfuzz

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "autoplay/Roads.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
@@ -44,8 +46,15 @@ constexpr float kFightX = 180;
 constexpr float kDodgeReach = 320;
 constexpr float kDodgeBand = 70;
 
-engine::EventHub* hub() {
-    return engine::Runtime::getInstance()->getEventHub();
+// The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
+void sendTouch(Phase phase, int id, engine::Vec2 at) {
+    engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at),
+                              *engine::Runtime::getInstance());
+}
+
+std::function<void()>& replayHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 Loading* findLoading(engine::Node* node) {
@@ -90,7 +99,15 @@ bool Pilot::init() {
     return true;
 }
 
+void Pilot::setReplayHook(std::function<void()> hook) {
+    replayHook() = std::move(hook);
+}
+
 void Pilot::update(float dt) {
+    if (const std::function<void()>& hook = replayHook()) {
+        hook();
+        return;
+    }
     game::Scene* battle = game::Scene::getInstance();
     if (battle != battleSeen_) {
         battleSeen_ = battle;
@@ -173,8 +190,8 @@ bool Pilot::answerWindow(float dt) {
 }
 
 void Pilot::tap(engine::Vec2 at) {
-    hub()->dispatchTouch(Phase::Began, kTapId, at);
-    hub()->dispatchTouch(Phase::Ended, kTapId, at);
+    sendTouch(Phase::Began, kTapId, at);
+    sendTouch(Phase::Ended, kTapId, at);
 }
 
 bool Pilot::tapCentre(engine::Node* node) {
@@ -189,7 +206,7 @@ bool Pilot::tapNode(BaseUI* win, const char* name) {
 }
 
 void Pilot::touch(engine::EventHub::TouchPhase phase, engine::Vec2 at) {
-    hub()->dispatchTouch(phase, kRoadFingerId, at);
+    sendTouch(phase, kRoadFingerId, at);
 }
 
 bool Pilot::onNode(BaseUI* win, const char* name, engine::Vec2 at) {
@@ -217,9 +234,9 @@ void Pilot::tapTitle(float dt) {
 }
 
 void Pilot::lift() {
-    if (fingerDown_) hub()->dispatchTouch(Phase::Ended, kFingerId, finger_);
+    if (fingerDown_) sendTouch(Phase::Ended, kFingerId, finger_);
     fingerDown_ = false;
-    if (pendingButton_) hub()->dispatchTouch(Phase::Ended, kButtonId, buttonSpot_);
+    if (pendingButton_) sendTouch(Phase::Ended, kButtonId, buttonSpot_);
     pendingButton_ = 0;
 }
 
@@ -232,7 +249,7 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     if (pendingButton_) {
-        hub()->dispatchTouch(Phase::Ended, kButtonId, buttonSpot_);
+        sendTouch(Phase::Ended, kButtonId, buttonSpot_);
         pendingButton_ = 0;
         return;
     }
@@ -246,7 +263,7 @@ void Pilot::fly(game::Scene* battle) {
     if (length < 1.0f) return;
     if (!fingerDown_) {
         finger_ = kFingerHome;
-        hub()->dispatchTouch(Phase::Began, kFingerId, finger_);
+        sendTouch(Phase::Began, kFingerId, finger_);
         fingerDown_ = true;
         return;
     }
@@ -258,7 +275,7 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     finger_ = next;
-    hub()->dispatchTouch(Phase::Moved, kFingerId, finger_);
+    sendTouch(Phase::Moved, kFingerId, finger_);
 }
 
 engine::Vec2 Pilot::chooseSpot(game::Scene* battle) const {
@@ -308,7 +325,7 @@ void Pilot::useSkills(game::Scene* battle) {
         const engine::Size s = button->getContentSize();
         buttonSpot_ = button->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
         if (fingerDown_) lift();
-        hub()->dispatchTouch(Phase::Began, kButtonId, buttonSpot_);
+        sendTouch(Phase::Began, kButtonId, buttonSpot_);
         pendingButton_ = skillId;
         // Half a second between two presses.
         cooldownFrames_ = 30;

@@ -8,6 +8,7 @@
 // the hero in line with the nearest monster, away from enemy shots, and taps a skill
 // button whenever that skill has a charge and is ready.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ class Pilot : public engine::Node {
     void touch(engine::EventHub::TouchPhase phase, engine::Vec2 at);
     // Lifts every finger the battle pilot holds.
     void lift();
+
+    // While set, the pilot decides nothing: each of its updates calls the hook instead, so a
+    // replay feeds the recorded touches back at the point of the frame where the pilot made them.
+    static void setReplayHook(std::function<void()> hook);
 
     // Seconds a menu screen or window is looked at before the pilot's first tap on it.
     static constexpr float kScreenDelay = 6.0f;

@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "loading/Autoplay.h"
 #include "loading/PreloadFiles.h"
+#include "replay/TakeUp.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 
@@ -311,7 +312,9 @@ void Loading::progressTick() {
     const float done = static_cast<float>(totalCount) - static_cast<float>(csbQueue.size()) -
                        static_cast<float>(pending);
     setProgress(done / static_cast<float>(totalCount) * 100.0f);
-    if (pending > 0) return;
+    // The frame the reads are taken up at is part of a recording (a window's reads take their
+    // own time; a replay's are held to the recorded frame).
+    if (!replay::takeUp("preload files", pending == 0)) return;
     stopAllActions();
     runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::Call::create([this] { layoutStep(); }), engine::Wait::create(stepInterval))));

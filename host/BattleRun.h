@@ -1,0 +1,55 @@
+#pragma once
+// --battle LEVEL[:hard]: once the navigator shows its first screen, asks for the level's loading
+// screen (and so its battle) with the current profile, and follows the battle: how long it
+// took, the damage the hero took, the hero's shots and hits, the stars and the revives taken.
+// The run ends once the outcome has been taken up (the battle left after its result); the
+// program then logs one line:
+//   battle result: level L difficulty D result won|lost|timeout seconds S damage N shots N
+//   hits N stars N revives N frames N
+// Shots are the hero's projectiles seen leaving; hits are the frames in which a monster's hit
+// points went down, counted per monster (a beam or a piercing shot can hit more than once).
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace game {
+class Model;
+}
+
+namespace host {
+
+class BattleRun {
+  public:
+    BattleRun(int level, bool hard);
+    ~BattleRun();
+    BattleRun(const BattleRun&) = delete;
+    BattleRun& operator=(const BattleRun&) = delete;
+
+    // After each frame, with the frame's step.
+    void afterFrame(double step);
+    bool ended() const { return ended_; }
+    // Logs the result line.
+    void report(uint64_t framesRun) const;
+
+  private:
+    int level_;
+    int difficulty_;
+    bool requested_ = false;
+    bool battleSeen_ = false;
+    bool ended_ = false;
+    std::string result_ = "timeout";
+    double seconds_ = 0;
+    bool clockRunning_ = false;
+    int damage_ = 0;
+    int shots_ = 0;
+    int hits_ = 0;
+    int stars_ = 0;
+    int revives_ = 0;
+    int heroHp_ = -1;
+    const void* hero_ = nullptr;
+    std::map<const game::Model*, int> monsterHp_;
+    int sink_ = 0;
+};
+
+}  // namespace host
