@@ -52,7 +52,7 @@ endforeach()
 
 # ---- pictures and bitmap fonts: one artgen run per group, run side by side --------------------
 # The stamps live inside the content folder, so deleting the folder redraws everything.
-set(BW_ARTGEN_GROUPS ships effects scene1 scene2 scene3 scenery ui icons heroes gifts loading fonts carousel hub)
+set(BW_ARTGEN_GROUPS ships effects scene1 scene2 scene3 scenery ui icons heroes gifts loading fonts carousel hub map)
 foreach(group ${BW_ARTGEN_GROUPS})
     set(stamp ${BW_CONTENT_DIR}/.stamps/artgen-${group})
     add_custom_command(OUTPUT ${stamp}

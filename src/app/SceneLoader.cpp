@@ -12,6 +12,7 @@
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
 #include "views/MainView.h"
+#include "views/MapSelect.h"
 #include "views/RoleViewScene.h"
 
 SceneLoader* SceneLoader::_instance = nullptr;
@@ -76,6 +77,8 @@ engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
         case ROLE_LEVEL_UP:
         case BATTLE_PREPARE:
             return RoleViewScene::createScene(curParam_, def);
+        case MAP_SELECT:
+            return MapSelect::createScene();
         default:
             return emptyScreen(def);
     }

@@ -14,7 +14,7 @@
 #include "game/Session.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "ui/MapSelect.h"
+#include "views/MapSelect.h"
 
 int PopWin::mapId = 0;
 bool PopWin::isPopWin = false;

@@ -15,7 +15,7 @@
 #include "game/Scene.h"
 #include "game/WindowFixture.h"
 #include "loading/Autoplay.h"
-#include "ui/MapSelect.h"
+#include "views/MapSelect.h"
 #include "ui/PopRevive.h"
 #include "ui/PopWin.h"
 
@@ -264,7 +264,8 @@ TEST_F(OutcomeWindowsTest, LeavingAWonBattle) {
         {"tutorial", 1000, 0, MAIN, -1, false},
         {"newest early level", list[0]->id, 1, MAP_SELECT, list[1]->areaId, false},
         {"replayed early level", list[0]->id, 3, MAP_SELECT, -1, false},
-        {"later level", list[3]->id, 4, MAP_SELECT, -1, true},
+        // Goes on to the next level's preparation.
+        {"later level", list[3]->id, 4, BATTLE_PREPARE, -1, true},
         {"last level", list.back()->id, static_cast<int>(list.size()), MAP_SELECT, -1, false},
     };
     for (const Case& c : cases) {

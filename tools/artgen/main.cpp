@@ -15,6 +15,7 @@
 #include "CarouselArt.h"
 #include "FontGen.h"
 #include "HubArt.h"
+#include "MapArt.h"
 
 using namespace artgen;
 
@@ -685,6 +686,7 @@ int main(int argc, char** argv) {
         run("fonts", [&] { fonts(out, text); });
         run("carousel", [&] { for (auto& [path, canvas] : carouselPictures()) out.put(path, canvas); });
         run("hub", [&] { for (const auto& [path, picture] : hubPictures(text)) out.put(path, picture); });
+        run("map", [&] { for (const auto& [path, picture] : mapPictures()) out.put(path, picture); });
         failures = out.failures();
         count = out.count();
     }
