@@ -69,8 +69,8 @@ def map_select_view():
     ]}
     children = [
         button(ids, "back_btn", "blazewingUI/Common/btn_back.png", (90, 690), tag=401),
-        button(ids, "left_btn", "blazewingUI/Common/arrow_left.png", (50, 360)),
-        button(ids, "right_btn", "blazewingUI/Common/arrow_right.png", (1284, 360)),
+        button(ids, "left_btn", "blazewingUI/Common/arrow_left.png", (50, 600)),
+        button(ids, "right_btn", "blazewingUI/Common/arrow_right.png", (1284, 600)),
         title,
         text(ids, "txt_tips", "", (667, 110), 22),
         func,
@@ -83,7 +83,7 @@ def map_select_view():
     for k in range(1, 5):
         children.append({"kind": "node", "id": ids(), "name": f"topIcoin{k}", "position": [830 + 110 * k, 690]})
     for k in range(1, 6):
-        children.append({"kind": "node", "id": ids(), "name": f"btn_{k}", "position": [1254, 120 + 90 * (k - 1)],
+        children.append({"kind": "node", "id": ids(), "name": f"btn_{k}", "position": [1270, 110 + 88 * (k - 1)],
                          "scale": 0.8})
     # The cards come in: each slot grows from nothing, one after another.
     tracks = [{"node": title_id, "property": "opacity", "keys": [key(0, 0), key(12, 255)]}]
