@@ -123,6 +123,7 @@ ContentChecker::Result ContentChecker::run() {
     checkHeroContent(*c.sys);
     checkTutorialContent();
     checkHub();
+    checkMapScreen(c, *c.sys);
     return problems_.empty() ? OK : PROBLEMS;
 }
 

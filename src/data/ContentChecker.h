@@ -63,6 +63,10 @@ private:
     // (ContentCheckerHub.cpp).
     void checkHub();
 
+    // The level map: its layouts and nodes, card slots, star-box ranges, bottom gift icons and
+    // the level counts of the areas (ContentCheckerMap.cpp).
+    void checkMapScreen(Context& c, const Sys& s);
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);
