@@ -2,6 +2,7 @@
 
 #include "autoplay/HeroRoad.h"
 #include "autoplay/HubRoad.h"
+#include "autoplay/MapRoad.h"
 #include "autoplay/SettingsRoad.h"
 #include "autoplay/TutorialRoad.h"
 
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<Road>> makeRoads() {
     roads.push_back(std::make_unique<HubRoad>());
     roads.push_back(std::make_unique<SettingsRoad>());
     roads.push_back(std::make_unique<HeroRoad>());
+    roads.push_back(std::make_unique<MapRoad>());
     return roads;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Pilot.h"
 #include "engine/base/Time.h"
 #include "engine/event/EventHub.h"
 #include "engine/io/Plist.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/WindowFixture.h"
+#include "loading/Autoplay.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopWin.h"
 #include "views/MapSelect.h"
@@ -492,6 +494,26 @@ TEST_F(MapSelectTest, BottomIconsFollowTheHeroesOwnedAndAGiftTapIsSavedByTheNext
     bool found = false;
     for (const Value& v : saved.asMap()["firstOpenGifts"].asList()) found |= v.asInt() == 9;
     EXPECT_TRUE(found);
+}
+
+TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterTwoWonLevels) {
+    star(1004, 1);
+    openMap();
+    ASSERT_NE(autoplay::Pilot::start(), nullptr);
+    frames(60 * 5);
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+    frames(80);
+    EXPECT_EQ(currentDef(), BATTLE_PREPARE);
+    EXPECT_EQ(SceneLoader::_instance->getCurParam().get("id").asInt(), 1005);
+    EXPECT_FALSE(Autoplay::hasRoadEnded());
+
+    star(1005, 2);
+    openMap();
+    frames(60 * 6 + 10);
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+    EXPECT_TRUE(Autoplay::hasRoadEnded());
+    EXPECT_EQ(countLog("autoplay: the road ends at the map after two won levels"), 1);
+    EXPECT_EQ(countLog("SceneDef->10"), 1);
 }
 
 }  // namespace

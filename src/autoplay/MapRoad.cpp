@@ -1,0 +1,65 @@
+#include "autoplay/MapRoad.h"
+
+#include "data/Sys.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Widget.h"
+#include "loading/Autoplay.h"
+#include "player/UserData.h"
+#include "ui/PublicPopWin.h"
+#include "views/MapSelect.h"
+
+namespace autoplay {
+
+namespace {
+
+// More card slots than any page has.
+constexpr int kSlotsLooked = 16;
+
+// The touch area of the card framed as the next level, or null.
+engine::Node* litCard(const MapSelect* map) {
+    for (int k = 1; k <= kSlotsLooked; ++k) {
+        engine::Node* card = map->getCard(k);
+        if (!card) continue;
+        engine::Node* frame = BaseUI::seekNodeByName(card, "currentFrame");
+        auto* touch =
+            dynamic_cast<engine::ui::Widget*>(BaseUI::seekNodeByName(card, "touchLayout"));
+        if (frame && frame->isVisible() && touch && touch->isTouchEnabled()) return touch;
+    }
+    return nullptr;
+}
+
+int ordinaryLevelsWon() {
+    const UserData::MapData& normal = UserData::getInstance()->getMapDataByDifficulty(0);
+    int won = 0;
+    for (const Sys::Map* map : Sys::getInstance()->getMapList())
+        won += normal.getMapStar(map->id) > 0;
+    return won;
+}
+
+}  // namespace
+
+bool MapRoad::act(Pilot& pilot, float dt) {
+    auto* map = dynamic_cast<MapSelect*>(PublicPopWin::Publiclayer);
+    if (!map || Autoplay::hasRoadEnded() || !PublicPopWin::openWins.empty()) {
+        seen_ = nullptr;
+        looked_ = 0;
+        return false;
+    }
+    if (map != seen_) {
+        seen_ = map;
+        looked_ = 0;
+    }
+    looked_ += dt;
+    if (looked_ < Pilot::kScreenDelay || map->isLaunching()) return true;
+    if (ordinaryLevelsWon() >= kLevelsToWin) {
+        Autoplay::endRoad("the map after two won levels");
+        return true;
+    }
+    if (!pilot.tapCentre(litCard(map))) {
+        engine::log("autoplay: no lit card on the map's area %d", MapSelect::areaId);
+        Autoplay::endRoad("the map without a level to play");
+    }
+    return true;
+}
+
+}  // namespace autoplay
