@@ -1,7 +1,9 @@
 #include "autoplay/MapRoad.h"
 
 #include "data/Sys.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
@@ -28,6 +30,15 @@ engine::Node* litCard(const MapSelect* map) {
     return nullptr;
 }
 
+// The map when it is the screen shown.
+const MapSelect* shownMap() {
+    engine::Scene* screen = engine::Runtime::getInstance()->getRunningScene();
+    if (!screen) return nullptr;
+    for (engine::Node* child : screen->getChildren())
+        if (auto* map = dynamic_cast<const MapSelect*>(child)) return map;
+    return nullptr;
+}
+
 int ordinaryLevelsWon() {
     const UserData::MapData& normal = UserData::getInstance()->getMapDataByDifficulty(0);
     int won = 0;
@@ -39,7 +50,7 @@ int ordinaryLevelsWon() {
 }  // namespace
 
 bool MapRoad::act(Pilot& pilot, float dt) {
-    auto* map = dynamic_cast<MapSelect*>(PublicPopWin::Publiclayer);
+    const MapSelect* map = shownMap();
     if (!map || Autoplay::hasRoadEnded() || !PublicPopWin::openWins.empty()) {
         seen_ = nullptr;
         looked_ = 0;
