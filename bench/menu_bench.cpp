@@ -1,0 +1,139 @@
+// The menu screens on the headless software view: from asking the navigator for the level map
+// to its first drawn frame (with the pictures kept from the previous visit), and turning one of
+// its pages with the frame that shows it.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/SceneLoader.h"
+#include "data/Sys.h"
+#include "engine/app/FrameRunner.h"
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Plist.h"
+#include "engine/platform/headless/HeadlessView.h"
+#include "engine/scene/Scene.h"
+#include "player/UserData.h"
+#include "ui/PublicPopWin.h"
+#include "views/MapSelect.h"
+
+namespace {
+
+// The shipped content and data, a profile in a scratch folder with the first area won, and
+// the navigator on a headless view.
+void setUp() {
+    engine::setLogToStderr(false);
+    const std::filesystem::path writable =
+        std::filesystem::temp_directory_path() / ("bw_menu_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(writable);
+    engine::Files& files = engine::Files::instance();
+    files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
+    files.setWritablePath(writable.string() + "/");
+    files.clearSearchPaths();
+    for (const char* folder : {"res", "blazewingUI", "scene"}) files.addSearchPath(folder);
+    if (Sys::_instance) Sys::_instance->release();
+    Sys::_instance = Sys::load([](const std::string& name) {
+        return engine::plist::readList(std::string(BW_CONTENT_DIR) + "/data/" + name);
+    });
+    UserData* user = UserData::getInstance();
+    for (const Sys::Map* map : Sys::getInstance()->getMapList())
+        if (map->areaId == 1) user->getMapDataByDifficulty(0).setMapStar(map->id, 2);
+    engine::Runtime::destroyInstance();
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    runtime->setView(engine::HeadlessView::create("bench", engine::Rect(0, 0, 1334, 750), 1.0f));
+    // The other screens are plain scenes: the start-up screen would load the whole preload list.
+    SceneLoader::setScreenFactory([](SceneDef def, const engine::Value&) -> engine::Scene* {
+        return def == MAP_SELECT ? MapSelect::createScene() : engine::Scene::create();
+    });
+    runtime->runWithScene(SceneLoader::createScene());
+    runtime->mainLoop(engine::FrameRunner::kDefaultStep);
+    runtime->mainLoop(engine::FrameRunner::kDefaultStep);
+}
+
+void tearDown() {
+    SceneLoader::setScreenFactory(nullptr);
+    PublicPopWin::openWins.clear();
+    PublicPopWin::Publiclayer = nullptr;
+    engine::Runtime::destroyInstance();
+    engine::ReleasePool::instance().drain();
+    UserData::destroyInstance();
+    if (Sys::_instance) Sys::_instance->release();
+    Sys::_instance = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(engine::Files::instance().getWritablePath(), ignored);
+}
+
+MapSelect* shownMap() {
+    engine::Scene* screen = engine::Runtime::getInstance()->getRunningScene();
+    if (!screen) return nullptr;
+    for (engine::Node* child : screen->getChildren())
+        if (auto* map = dynamic_cast<MapSelect*>(child)) return map;
+    return nullptr;
+}
+
+// Frames until a map other than `before` is shown; that frame draws it.
+MapSelect* runUntilNewMap(const MapSelect* before) {
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    for (int frame = 0; frame < 10; ++frame) {
+        runtime->mainLoop(engine::FrameRunner::kDefaultStep);
+        MapSelect* map = shownMap();
+        if (map && map != before) return map;
+    }
+    return nullptr;
+}
+
+void BM_MapLoadSceneToFirstFrame(benchmark::State& state) {
+    setUp();
+    MapSelect* map = nullptr;
+    for (auto _ : state) {
+        SceneLoader::loadScene(MAP_SELECT, engine::Value());
+        map = runUntilNewMap(map);
+        if (!map) {
+            state.SkipWithError("the map was not shown");
+            break;
+        }
+        // Leaving for the hub keeps the navigator's history short; not timed.
+        state.PauseTiming();
+        SceneLoader::loadScene(MAIN, engine::Value());
+        engine::Runtime::getInstance()->mainLoop(engine::FrameRunner::kDefaultStep);
+        engine::Runtime::getInstance()->mainLoop(engine::FrameRunner::kDefaultStep);
+        map = nullptr;
+        state.ResumeTiming();
+    }
+    tearDown();
+}
+
+void BM_MapPageTurn(benchmark::State& state) {
+    setUp();
+    SceneLoader::loadScene(MAP_SELECT, engine::Value());
+    MapSelect* map = runUntilNewMap(nullptr);
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    bool right = MapSelect::areaId == 1;
+    for (auto _ : state) {
+        if (!map) {
+            state.SkipWithError("the map was not shown");
+            break;
+        }
+        map->PageTurning(right ? MapSelect::RIGHT : MapSelect::LEFT);
+        runtime->mainLoop(engine::FrameRunner::kDefaultStep);
+        right = !right;
+    }
+    tearDown();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MapLoadSceneToFirstFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapPageTurn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
