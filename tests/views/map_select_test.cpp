@@ -14,6 +14,7 @@
 #include "engine/event/EventHub.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/Timeline.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
@@ -181,6 +182,11 @@ class MapSelectTest : public windowtest::WindowTest {
                          box->getActionByTag(MapSelect::kStarBoxActionTag))
                    : nullptr;
     }
+    std::string fragmentOf(engine::Node* parent, const char* name) const {
+        auto* sprite = dynamic_cast<engine::Sprite*>(BaseUI::seekNodeByName(parent, name));
+        return sprite && sprite->getShaderProgram() ? sprite->getShaderProgram()->getFragmentFile()
+                                                    : std::string("<none>");
+    }
     void advanceClock(int seconds) { nowMillis_ += int64_t(seconds) * 1000; }
 
     MapSelect* map_ = nullptr;
@@ -202,6 +208,10 @@ TEST_F(MapSelectTest, FirstVisitShowsNormalOnTheNextLevelsAreaWithItsCardLit) {
         EXPECT_FALSE(lit(k));
         EXPECT_FALSE(shown(card(k), "currentFrame"));
     }
+    // Cards without stars are grey, except the next level's.
+    EXPECT_EQ(fragmentOf(card(1), "cardBg"), "revert.fsh");
+    EXPECT_EQ(fragmentOf(card(2), "cardBg"), "gray.fsh");
+    EXPECT_EQ(fragmentOf(card(2), "dungeonPic"), "gray.fsh");
     EXPECT_FALSE(shown(map_->getLayoutRoot(), "left_btn"));
     EXPECT_TRUE(shown(map_->getLayoutRoot(), "right_btn"));
     // The first visit's time is kept from now on.
@@ -514,6 +524,52 @@ TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterT
     EXPECT_TRUE(Autoplay::hasRoadEnded());
     EXPECT_EQ(countLog("autoplay: the road ends at the map after two won levels"), 1);
     EXPECT_EQ(countLog("SceneDef->10"), 1);
+}
+
+TEST_F(MapSelectTest, APressedCardGrowsAndAReleaseOutsideItChoosesNothing) {
+    openMap();
+    engine::ui::Widget* touchArea = cardTouch(1);
+    ASSERT_NE(touchArea, nullptr);
+    engine::Node* frontCard = card(1);
+    const engine::Vec2 at = centreOf(touchArea);
+    hub()->dispatchTouch(engine::EventHub::TouchPhase::Began, 3, at);
+    for (engine::Node* child : frontCard->getChildren()) EXPECT_FLOAT_EQ(child->getScale(), 1.16f);
+    const engine::Vec2 away(1000, 60);
+    hub()->dispatchTouch(engine::EventHub::TouchPhase::Moved, 3, away);
+    for (engine::Node* child : frontCard->getChildren()) EXPECT_FLOAT_EQ(child->getScale(), 1.0f);
+    hub()->dispatchTouch(engine::EventHub::TouchPhase::Ended, 3, away);
+    frames(1);
+    EXPECT_FALSE(map_->isLaunching());
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+}
+
+TEST_F(MapSelectTest, TheGiftOnACardOpensItsWindowAndBackOpensTheQuitWindow) {
+    openMap();
+    engine::Node* gift = BaseUI::seekNodeByName(card(1), "TimeLimitPassAwardNode");
+    ASSERT_NE(gift, nullptr);
+    tapNode(BaseUI::seekNodeByName(gift, "touchLayer"));
+    EXPECT_EQ(countLog("PopTimePassGift: window not available"), 1);
+    // The gift's own touch area takes the touch: the card under it is not chosen.
+    EXPECT_FALSE(map_->isLaunching());
+    frames(1);
+    hub()->dispatchKey(engine::KeyCode::Back, true);
+    hub()->dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_EQ(countLog("PopQuitGame: window not available"), 1);
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+}
+
+TEST_F(MapSelectTest, TheLastAreaHasNoRightArrowAndTheFirstNoLeftArrow) {
+    openMap();
+    const std::pair<int, std::pair<bool, bool>> cases[] = {
+        {1, {false, true}}, {2, {true, true}}, {3, {true, false}}};
+    for (const auto& [area, arrows] : cases) {
+        SCOPED_TRACE(area);
+        MapSelect::areaId = area;
+        map_->updatePage();
+        EXPECT_EQ(map_->getValue("areaId"), std::to_string(area));
+        EXPECT_EQ(shown(map_->getLayoutRoot(), "left_btn"), arrows.first);
+        EXPECT_EQ(shown(map_->getLayoutRoot(), "right_btn"), arrows.second);
+    }
 }
 
 }  // namespace
