@@ -1,6 +1,6 @@
 // The menu screens on the headless software view: from asking the navigator for the level map
-// to its first drawn frame (with the pictures kept from the previous visit), and turning one of
-// its pages with the frame that shows it.
+// to its first drawn frame (its pictures read afresh each time, as the navigator lets unused
+// ones go when the screen is left), and turning one of its pages with the frame that shows it.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
