@@ -14,6 +14,8 @@ namespace autoplay {
 
 namespace {
 
+// The tutorial step that asks for the map's Back button.
+constexpr int kTutorialBackStep = 4010;
 // More card slots than any page has.
 constexpr int kSlotsLooked = 16;
 
@@ -61,11 +63,13 @@ bool MapRoad::act(Pilot& pilot, float dt) {
         looked_ = 0;
     }
     looked_ += dt;
-    if (looked_ < Pilot::kScreenDelay || map->isLaunching()) return true;
+    if (looked_ < Pilot::kScreenDelay || map->isLaunching()) return false;
     if (ordinaryLevelsWon() >= kLevelsToWin) {
         Autoplay::endRoad("the map after two won levels");
         return true;
     }
+    // The tutorial's road leads while the guide asks for the way back to the hub.
+    if (UserData::getInstance()->getNewbieGuideCnt() == kTutorialBackStep) return false;
     if (!pilot.tapCentre(litCard(map))) {
         engine::log("autoplay: no lit card on the map's area %d", MapSelect::areaId);
         Autoplay::endRoad("the map without a level to play");

@@ -1,6 +1,7 @@
 #pragma once
 // The pilot on the level map: after a look at the page it presses the lit card of the next
-// level; once two ordinary levels have been won its road ends on the map.
+// level; once two ordinary levels have been won its road ends on the map. While the tutorial
+// asks for the map's Back button it leaves the map to the tutorial's road.
 
 #include "autoplay/Pilot.h"
 

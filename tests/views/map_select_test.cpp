@@ -517,6 +517,14 @@ TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterT
     EXPECT_EQ(SceneLoader::_instance->getCurParam().get("id").asInt(), 1005);
     EXPECT_FALSE(Autoplay::hasRoadEnded());
 
+    // While the tutorial asks for Back, the map's road leaves the map to it.
+    user()->setNewbieGuideCnt(4010);
+    openMap();
+    frames(60 * 7);
+    EXPECT_EQ(currentDef(), MAP_SELECT);
+    EXPECT_FALSE(Autoplay::hasRoadEnded());
+    user()->setNewbieGuideCnt(5000);
+
     star(1005, 2);
     openMap();
     frames(60 * 6 + 10);
