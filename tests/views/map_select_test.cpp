@@ -297,8 +297,10 @@ TEST_F(MapSelectTest, PagingBeyondTheNextHardLevelIsUndoneBySwitchingDifficulty)
     press("right_btn");
     EXPECT_EQ(MapSelect::areaId, 3);
     settlePage();
-    // Beyond the next hard level: every card grey and shut.
+    // Beyond the next hard level: every card grey and shut, in the hard look.
     for (int k = 1; k <= 7; ++k) EXPECT_FALSE(lit(k)) << k;
+    ASSERT_NE(card(1), nullptr);
+    EXPECT_EQ(card(1)->getName(), "PopDungeonCard_hard");
     press("btn_normal");
     EXPECT_EQ(MapSelect::mode, 0);
     EXPECT_EQ(MapSelect::areaId, MapSelect::getAreaId(0));
@@ -319,6 +321,9 @@ TEST_F(MapSelectTest, StarBoxOpensTheAwardWhenReachedAndShowsWhatItHoldsOtherwis
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isLooping());
     EXPECT_EQ(first->getPlayStartFrame(), first->getAnimationInfo("active").startFrame);
+    EXPECT_TRUE(shown(map_->getNodeByName("starBox_1"), "bgShine"));
+    EXPECT_FALSE(shown(map_->getNodeByName("starBox_2"), "bgShine"));
+    EXPECT_EQ(textOf(map_->getNodeByName("starBox_2"), "txt_starCnt"), "15");
     engine::Timeline* second = boxTimeline(2);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->isPlaying());
@@ -343,6 +348,7 @@ TEST_F(MapSelectTest, StarBoxOpensTheAwardWhenReachedAndShowsWhatItHoldsOtherwis
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isLooping());
     EXPECT_EQ(first->getPlayStartFrame(), first->getAnimationInfo("open").startFrame);
+    EXPECT_FALSE(shown(map_->getNodeByName("starBox_1"), "bgShine"));
     tapNode(map_->seekNodeByName(map_->getNodeByName("starBox_1"), "touchLayout"));
     EXPECT_TRUE(PublicPopWin::openWins.empty());
     engine::Node* info = map_->getBoxInfoLayer();
