@@ -121,9 +121,7 @@ engine::Scene* MapSelect::createScene() {
 }
 
 MapSelect* MapSelect::create() {
-    MapSelect* map = engine::makeAutoreleased<MapSelect>();
-    if (map && !map->init()) return nullptr;
-    return map;
+    return engine::makeAutoreleased<MapSelect>();
 }
 
 bool MapSelect::init() {

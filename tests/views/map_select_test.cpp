@@ -195,6 +195,10 @@ class MapSelectTest : public windowtest::WindowTest {
 
 TEST_F(MapSelectTest, FirstVisitShowsNormalOnTheNextLevelsAreaWithItsCardLit) {
     ASSERT_NE(openMap(), nullptr);
+    // Built once: one layout on the screen.
+    int layouts = 0;
+    for (engine::Node* child : map_->getChildren()) layouts += child->getName() == "Scene";
+    EXPECT_EQ(layouts, 1);
     EXPECT_EQ(MapSelect::mode, 0);
     EXPECT_EQ(MapSelect::areaId, 1);
     EXPECT_EQ(map_->getValue("areaId"), "1");

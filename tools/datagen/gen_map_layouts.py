@@ -131,7 +131,7 @@ def star_box():
         {"kind": "sprite", "id": closed_id, "name": "boxClosed", "image": ART + "box_closed.png", "position": [0, 10]},
         {"kind": "sprite", "id": opened_id, "name": "boxOpen", "image": ART + "box_open.png", "position": [0, 10],
          "visible": False},
-        text(ids, "txt_starCnt", "", (4, -34), 20, anchor=[0, 0.5]),
+        text(ids, "txt_starCnt", "0", (4, -34), 20, anchor=[0, 0.5]),
         sprite(ids(), "starPic", "blazewingUI/Common/star_on.png", (-18, -34), scale=0.45),
         touch_area(ids, "touchLayout", [90, 90], (0, 10)),
     ]
