@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/WindowFixture.h"
 #include "loading/Autoplay.h"
+#include "ui/PopQuitGame.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopWin.h"
 #include "views/MapSelect.h"
@@ -527,11 +528,13 @@ TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterT
     EXPECT_EQ(SceneLoader::_instance->getCurParam().get("id").asInt(), 1005);
     EXPECT_FALSE(Autoplay::hasRoadEnded());
 
-    // While the tutorial asks for Back, the map's road leaves the map to it.
+    // While the tutorial asks for Back, the map's road leaves the map to the tutorial's: no
+    // card is pressed.
     user()->setNewbieGuideCnt(4010);
     openMap();
     frames(60 * 7);
-    EXPECT_EQ(currentDef(), MAP_SELECT);
+    EXPECT_NE(currentDef(), BATTLE_PREPARE);
+    EXPECT_EQ(countLog("SceneDef->10"), 1);
     EXPECT_FALSE(Autoplay::hasRoadEnded());
     user()->setNewbieGuideCnt(5000);
 
@@ -572,7 +575,8 @@ TEST_F(MapSelectTest, TheGiftOnACardOpensItsWindowAndBackOpensTheQuitWindow) {
     frames(1);
     hub()->dispatchKey(engine::KeyCode::Back, true);
     hub()->dispatchKey(engine::KeyCode::Back, false);
-    EXPECT_EQ(countLog("PopQuitGame: window not available"), 1);
+    ASSERT_EQ(PublicPopWin::openWins.size(), 1u);
+    EXPECT_NE(dynamic_cast<PopQuitGame*>(PublicPopWin::openWins.back()), nullptr);
     EXPECT_EQ(currentDef(), MAP_SELECT);
 }
 
