@@ -1,11 +1,9 @@
 #include "autoplay/MapRoad.h"
 
-#include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-#include "loading/Autoplay.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
 #include "views/MapSelect.h"
@@ -41,40 +39,34 @@ const MapSelect* shownMap() {
     return nullptr;
 }
 
-int ordinaryLevelsWon() {
-    const UserData::MapData& normal = UserData::getInstance()->getMapDataByDifficulty(0);
-    int won = 0;
-    for (const Sys::Map* map : Sys::getInstance()->getMapList())
-        won += normal.getMapStar(map->id) > 0;
-    return won;
-}
-
 }  // namespace
 
 bool MapRoad::act(Pilot& pilot, float dt) {
     const MapSelect* map = shownMap();
-    if (!map || Autoplay::hasRoadEnded() || !PublicPopWin::openWins.empty()) {
+    if (!map || !PublicPopWin::openWins.empty()) {
         seen_ = nullptr;
         looked_ = 0;
+        pressed_ = false;
         return false;
     }
     if (map != seen_) {
         seen_ = map;
         looked_ = 0;
-    }
-    looked_ += dt;
-    if (looked_ < Pilot::kScreenDelay || map->isLaunching()) return false;
-    if (ordinaryLevelsWon() >= kLevelsToWin) {
-        Autoplay::endRoad("the map after two won levels");
-        return true;
+        pressed_ = false;
     }
     // The tutorial's road leads while the guide asks for the way back to the hub.
     if (UserData::getInstance()->getNewbieGuideCnt() == kTutorialBackStep) return false;
-    if (!pilot.tapCentre(litCard(map))) {
-        engine::log("autoplay: no lit card on the map's area %d", MapSelect::areaId);
-        Autoplay::endRoad("the map without a level to play");
+    if (map->isLaunching() || pressed_) return false;
+    looked_ += dt;
+    if (looked_ < Pilot::kScreenDelay) return true;
+    if (pilot.tapCentre(litCard(map))) {
+        pressed_ = true;
+        return true;
     }
-    return true;
+    // Nothing left to play on this page: the map is left to the other roads.
+    engine::log("autoplay: no lit card on the map's area %d", MapSelect::areaId);
+    pressed_ = true;
+    return false;
 }
 
 }  // namespace autoplay

@@ -517,15 +517,16 @@ TEST_F(MapSelectTest, BottomIconsFollowTheHeroesOwnedAndAGiftTapIsSavedByTheNext
     EXPECT_TRUE(found);
 }
 
-TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterTwoWonLevels) {
+TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookOncePerVisit) {
     star(1004, 1);
+    star(1005, 2);
     openMap();
     ASSERT_NE(autoplay::Pilot::start(), nullptr);
     frames(60 * 5);
     EXPECT_EQ(currentDef(), MAP_SELECT);
     frames(80);
     EXPECT_EQ(currentDef(), BATTLE_PREPARE);
-    EXPECT_EQ(SceneLoader::_instance->getCurParam().get("id").asInt(), 1005);
+    EXPECT_EQ(SceneLoader::_instance->getCurParam().get("id").asInt(), 1006);
     EXPECT_FALSE(Autoplay::hasRoadEnded());
 
     // While the tutorial asks for Back, the map's road leaves the map to the tutorial's: no
@@ -536,15 +537,6 @@ TEST_F(MapSelectTest, ThePilotPressesTheLitCardAfterItsLookAndEndsOnTheMapAfterT
     EXPECT_NE(currentDef(), BATTLE_PREPARE);
     EXPECT_EQ(countLog("SceneDef->10"), 1);
     EXPECT_FALSE(Autoplay::hasRoadEnded());
-    user()->setNewbieGuideCnt(5000);
-
-    star(1005, 2);
-    openMap();
-    frames(60 * 6 + 10);
-    EXPECT_EQ(currentDef(), MAP_SELECT);
-    EXPECT_TRUE(Autoplay::hasRoadEnded());
-    EXPECT_EQ(countLog("autoplay: the road ends at the map after two won levels"), 1);
-    EXPECT_EQ(countLog("SceneDef->10"), 1);
 }
 
 TEST_F(MapSelectTest, APressedCardGrowsAndAReleaseOutsideItChoosesNothing) {
