@@ -169,17 +169,21 @@ TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
         here, {"--headless", "--autoplay", "--seed", "3", "--frames", "40000", "--writable", "A"});
     EXPECT_EQ(autoplay.exitCode, 0) << autoplay.output;
     // The pilot wins the tutorial level and confirms its victory window; on the hub that
-    // follows it takes the starter hero and goes on to the map.
+    // follows it takes the starter hero and goes on to the map, where it chooses the first
+    // level and goes on to its preparation.
     std::size_t at = 0;
-    for (const char* line :
-         {"SceneDef->1", "SceneDef->2", "battle 1000 won, ", "SceneDef->3", "SceneDef->4"}) {
+    for (const char* line : {"SceneDef->1", "SceneDef->2", "battle 1000 won, ", "SceneDef->3",
+                             "SceneDef->4", "SceneDef->10"}) {
         at = autoplay.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " missing or out of order:\n"
                                          << autoplay.output;
     }
     const std::string profile = readFile(here / "A" / "user.xml");
-    EXPECT_NE(profile.find("<key>newbieGuideCnt</key>\n\t<integer>2030</integer>"),
-              std::string::npos)
+    // The map's card press moved the tutorial on from 2030.
+    const std::string counterKey = "<key>newbieGuideCnt</key>\n\t<integer>";
+    const std::size_t counterAt = profile.find(counterKey);
+    ASSERT_NE(counterAt, std::string::npos) << profile.substr(0, 2000);
+    EXPECT_GE(std::atoi(profile.c_str() + counterAt + counterKey.size()), 2040)
         << profile.substr(0, 2000);
     EXPECT_NE(profile.find("<key>hero</key>\n\t<integer>2</integer>"), std::string::npos)
         << profile.substr(0, 2000);
