@@ -353,8 +353,8 @@ void MapSelect::loadMapNode(int d) {
         engine::Timeline* timeline = nullptr;
         engine::Node* card = engine::LayoutLoader::createNodeWithTimeline(file, &timeline);
         if (!card || !map) continue;
+        // The card's timeline already runs on it, idle.
         slot->addChild(card);
-        if (timeline) card->runAction(timeline);
 
         const int stars = starsOf(map->id, d);
         auto* touch = dynamic_cast<engine::ui::Widget*>(seekNodeByName(card, "touchLayout"));
@@ -394,13 +394,13 @@ void MapSelect::loadMapNode(int d) {
         }
     }
 
-    if (root) {
-        if (engine::Timeline* timeline =
-                engine::LayoutLoader::createTimeline("blazewingUI/MapSelectView.csb")) {
-            root->runAction(timeline);
-            timeline->play(0, timeline->getEndFrame(), false);
-        }
+    // One screen timeline, played again from its start on every page.
+    if (root && !screenTimeline_) {
+        screenTimeline_.reset(
+            engine::LayoutLoader::createTimeline("blazewingUI/MapSelectView.csb"));
+        if (screenTimeline_) root->runAction(screenTimeline_.get());
     }
+    if (screenTimeline_) screenTimeline_->play(0, screenTimeline_->getEndFrame(), false);
     setTextValue("txt_tips", GBKToUTF8(d == 1 ? "mapSelect_tips_2" : "mapSelect_tips_3"));
 }
 

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Scene;
+class Timeline;
 namespace ui {
 class Text;
 }
@@ -104,4 +105,5 @@ class MapSelect : public BaseUI {
     std::map<int, engine::RefPtr<engine::ui::Text>> countdowns;
     std::vector<engine::RefPtr<engine::Node>> topIcons;
     std::vector<engine::RefPtr<engine::Node>> bottomIcons;
+    engine::RefPtr<engine::Timeline> screenTimeline_;
 };

@@ -196,6 +196,7 @@ class MapSelectTest : public windowtest::WindowTest {
 
 TEST_F(MapSelectTest, FirstVisitShowsNormalOnTheNextLevelsAreaWithItsCardLit) {
     ASSERT_NE(openMap(), nullptr);
+    EXPECT_EQ(countLog("ActionRunner: action already running on this target"), 0);
     // Built once: one layout on the screen.
     int layouts = 0;
     for (engine::Node* child : map_->getChildren()) layouts += child->getName() == "Scene";
@@ -583,6 +584,8 @@ TEST_F(MapSelectTest, TheLastAreaHasNoRightArrowAndTheFirstNoLeftArrow) {
         EXPECT_EQ(map_->getValue("areaId"), std::to_string(area));
         EXPECT_EQ(shown(map_->getLayoutRoot(), "left_btn"), arrows.first);
         EXPECT_EQ(shown(map_->getLayoutRoot(), "right_btn"), arrows.second);
+        // Each page plays the one screen timeline again; none pile up.
+        EXPECT_EQ(map_->getLayoutRoot()->getNumberOfRunningActions(), 1u);
     }
 }
 
