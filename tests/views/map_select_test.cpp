@@ -589,4 +589,31 @@ TEST_F(MapSelectTest, TheLastAreaHasNoRightArrowAndTheFirstNoLeftArrow) {
     }
 }
 
+TEST_F(MapSelectTest, TopIconsFillFromTheRightWithDotsUntilOpened) {
+    auto iconIn = [this](int k) -> engine::Node* {
+        engine::Node* slot = map_->getNodeByName(("topIcoin" + std::to_string(k)).c_str());
+        return slot && !slot->getChildren().empty() ? slot->getChildren().front() : nullptr;
+    };
+    openMap();
+    const std::pair<int, const char*> filled[] = {
+        {4, "Gift_Enter_7"}, {3, "Gift_Enter_4"}, {2, "Gift_Enter_8"}, {1, "Gift_Enter_5"}};
+    for (const auto& [k, name] : filled) {
+        ASSERT_NE(iconIn(k), nullptr) << k;
+        EXPECT_EQ(iconIn(k)->getName(), name);
+        EXPECT_TRUE(shown(iconIn(k), "cntNode")) << name;
+    }
+
+    // Opening pack 8 takes its dot away.
+    tapNode(BaseUI::seekNodeByName(iconIn(2), "btn"));
+    frames(1);
+    EXPECT_FALSE(shown(iconIn(2), "cntNode"));
+    EXPECT_TRUE(shown(iconIn(4), "cntNode"));
+
+    // Once the newbie pack is taken its icon goes at the next refresh.
+    user()->setIsGetNewSoldier(1);
+    hub()->dispatchCustomEvent("OFFER_GRANTED");
+    EXPECT_EQ(iconIn(1), nullptr);
+    EXPECT_EQ(iconIn(2)->getName(), "Gift_Enter_8");
+}
+
 }  // namespace
