@@ -62,7 +62,7 @@ def map_select_view():
         *boxes,
     ]}
     title_id = ids()
-    title = {"kind": "node", "id": title_id, "name": "titleBase", "position": [667, 690], "children": [
+    title = {"kind": "node", "id": title_id, "name": "titleBase", "position": [590, 690], "children": [
         sprite(ids(), "titleBg", "blazewingUI/Common/title_bar.png", (0, 0), scale=[1.3, 1.0]),
         bitmap_text(ids, "areaId", "1", (-170, 0)),
         text(ids, "txt_mapName", "", (20, 0), 30),
