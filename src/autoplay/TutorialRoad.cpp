@@ -8,6 +8,7 @@
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "ui/NewbieGuide.h"
+#include "ui/PublicPopWin.h"
 
 namespace autoplay {
 
@@ -21,6 +22,22 @@ const engine::Vec2 kFingerHome(400, 400);
 bool wanted(int step, int type) {
     if (step == 1030) return type == 2;
     if (step == 2050) return type == 3 || type == 4;
+    return false;
+}
+
+// Whether an open window covers the guide: one on the same layer, above it in drawing order
+// (a higher z, or the same z and added later). The window is then the player's to answer.
+bool coveredByWindow(const NewbieGuide* guide) {
+    const engine::Node* layer = guide->getParent();
+    const auto& children = layer->getChildren();
+    const auto guideAt = std::find(children.begin(), children.end(), guide);
+    for (BaseUI* win : PublicPopWin::openWins) {
+        if (win->isClosed() || win->getParent() != layer) continue;
+        if (win->getLocalZOrder() > guide->getLocalZOrder()) return true;
+        if (win->getLocalZOrder() == guide->getLocalZOrder() &&
+            std::find(children.begin(), children.end(), win) > guideAt)
+            return true;
+    }
     return false;
 }
 
@@ -91,6 +108,10 @@ bool TutorialRoad::act(Pilot& pilot, float dt) {
         return false;
     }
     liftFinger(pilot);
+    if (coveredByWindow(guide)) {
+        shown_ = 0;
+        return false;
+    }
     const int step = UserData::getInstance()->getNewbieGuideCnt();
     if (guide != guide_ || step != step_) {
         guide_ = guide;
