@@ -144,7 +144,7 @@ TEST_F(GiftWindowsTest, AGiftTypeWithoutARecordOpensNothingAndGoesOnNextFrame) {
 TEST_F(GiftWindowsTest, TheLevelPackOfAHeroNotOwnedGrantsNothingButCloses) {
     int fn = 0;
     // A new profile flies no owned hero yet.
-    ASSERT_EQ(user()->getActiveHero(), nullptr);
+    ASSERT_EQ(user()->getHeroById(user()->getHeroId()), nullptr);
     PublicPopWin::showOneKeyBox([&] { ++fn; });
     BaseUI* win = shown("PopOneKey20Level");
     ASSERT_NE(win, nullptr);
@@ -152,10 +152,21 @@ TEST_F(GiftWindowsTest, TheLevelPackOfAHeroNotOwnedGrantsNothingButCloses) {
     tap(win, "btn_buy");
     EXPECT_EQ(shown("PopOneKey20Level"), nullptr);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
+    EXPECT_TRUE(queuedMessages().empty());
     drainChannel();
-    EXPECT_EQ(user()->getActiveHero(), nullptr);
     for (int id = 1; id <= 5; ++id) EXPECT_EQ(user()->getHeroById(id), nullptr) << id;
     EXPECT_EQ(fn, 0);
+}
+
+TEST_F(GiftWindowsTest, TheLevelPackRaisesTheHeroFlown) {
+    user()->addHero(2, 1, 0, 0, 0);
+    user()->setHero(2);
+    PublicPopWin::showOneKeyBox({});
+    BaseUI* win = shown("PopOneKey20Level");
+    settle();
+    tap(win, "btn_buy");
+    EXPECT_EQ(queued(GRANT_HERO_LEVELS), std::vector<long long>{2});
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
 }
 
 TEST_F(GiftWindowsTest, TheLevelPackLeavesTheRegistryByItselfUnderANewerWindow) {
