@@ -47,7 +47,10 @@ void BattlegroundBox::ClickButtonResponse(engine::Node* button) {
     const std::string& name = button->getName();
     // This window, whatever opened above it since.
     PublicPopWin::openWins.eraseObject(this);
-    if (name == "close_btn" || name == "get_btn") UserData::getInstance()->addGold(gold_);
+    if (name == "close_btn" || name == "get_btn") {
+        UserData::getInstance()->addGold(gold_);
+        UserData::getInstance()->saveSoon();
+    }
     const game::Session* session = game::Session::getInstance();
     const int level = session ? session->mapId : 0;
     std::function<void()> done = std::move(done_);

@@ -88,6 +88,7 @@ void DailySignInPopWin::claim() {
     }
     user->setIsSignIn(1);
     user->addSignInCnt();
+    user->saveSoon();
 }
 
 void DailySignInPopWin::ClickButtonResponse(engine::Node* button) {

@@ -92,6 +92,7 @@ void IntegralExchangePopWin::ClickButtonResponse(engine::Node* button) {
     UserData* user = UserData::getInstance();
     if (!row || !user->subIntegral(row->costValue)) return;
     user->recvAward(row->awardType, row->awardValue);
+    user->saveSoon();
     showAwardHint(row->awardType, row->awardValue);
 }
 

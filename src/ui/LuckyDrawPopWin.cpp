@@ -160,6 +160,7 @@ bool LuckyDrawPopWin::showLuckyAction() {
     engine::log("angle %f", static_cast<double>(angle));
     // Handed over now: the turn below only shows what was won.
     UserData::getInstance()->recvAward(prize->awardType, prize->awardValue);
+    UserData::getInstance()->saveSoon();
     spinning_ = true;
     setButtonsTouchable(false);
     SoundMgr::playSound("lucky_draw");

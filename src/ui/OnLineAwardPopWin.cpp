@@ -122,6 +122,7 @@ void OnLineAwardPopWin::ClickButtonResponse(engine::Node* button) {
         UserData* user = UserData::getInstance();
         user->recvAward(row->awardType, row->awardValue);
         user->addOnlineAwardId(id);
+        user->saveSoon();
     } else if (button->getName() == "close_btn") {
         closePopWin(true);
     }

@@ -103,6 +103,7 @@ void PopLimitTimeGift::buyArtifactIcon() {
         return;
     }
     user->addArtifactById(artifactId_);
+    user->saveSoon();
     if (engine::EventHub* hub = giftwin::liveHub()) hub->dispatchCustomEvent("refreshFlashSale");
     closePopWin(true);
 }

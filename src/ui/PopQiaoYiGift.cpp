@@ -23,6 +23,7 @@ void PopQiaoYiGift::ClickButtonResponse(engine::Node* button) {
     UserData* user = UserData::getInstance();
     user->addGold(kGold);
     user->setJoyGiftTime(kReturnMinutes);
+    user->saveSoon();
     closePopWin(true);
     SoundMgr::playSound("get_something");
     showTips(GBKToUTF8("awardHint") + std::to_string(kGold) + GBKToUTF8("awardType_1"));

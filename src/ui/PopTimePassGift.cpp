@@ -81,6 +81,7 @@ void PopTimePassGift::ClickButtonResponse(engine::Node* button) {
         }
         user->getTimeLimitPassAward(levelId_);
         for (const auto& [type, value] : record->award) user->recvAward(type, value);
+        user->saveSoon();
         if (engine::EventHub* hub = giftwin::liveHub())
             hub->dispatchCustomEvent("GET_TIME_LIMIT_PASS_AWARD");
         closePopWin(true);

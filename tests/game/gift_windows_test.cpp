@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "common/Clock.h"
 #include "engine/io/KeyValueStore.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/GiftTestSupport.h"
 #include "game/WindowFixture.h"
+#include "ui/LuckyDrawPopWin.h"
 #include "ui/PopLimitTimeGift.h"
 
 namespace {
@@ -372,6 +374,63 @@ TEST_F(GiftWindowsTest, AChallengeWithTwoRewardsShowsTwoItemsAndHandsThemOver) {
     EXPECT_TRUE(user()->isGetTimeLimitPassAward(1003));
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(shown("PopTimePassGift"), nullptr);
+}
+
+// ---- the pilot's road ---------------------------------------------------------------------------
+
+class GiftsRoadTest : public GiftWindowsTest {
+  protected:
+    void SetUp() override {
+        GiftWindowsTest::SetUp();
+        layer_->addChild(autoplay::Pilot::create());
+    }
+    // Frames until just before and just after the pilot's first look at a window ends.
+    static constexpr int kLook = static_cast<int>(autoplay::Pilot::kScreenDelay * 60);
+};
+
+TEST_F(GiftsRoadTest, InBattleTheBoxGivesItsGoldAndTheGiftItsPackThenTheBattleGoesOn) {
+    startSession(1001);
+    int done = 0;
+    const int gold = user()->getGold();
+    PublicPopWin::showBattlegroundBox(300, 2, [&] { ++done; });
+    frames(kLook - 10);
+    EXPECT_EQ(user()->getGold(), gold);
+    frames(20);
+    EXPECT_EQ(user()->getGold(), gold + 300);
+    ASSERT_NE(shown(giftLayout(4)), nullptr);
+    EXPECT_EQ(done, 0);
+    frames(kLook + 10);
+    EXPECT_EQ(shown(giftLayout(4)), nullptr);
+    EXPECT_EQ(queued(GRANT_GIFT_BAG), std::vector<long long>{4});
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(GiftsRoadTest, OnTheHubItSignsInSpinsOnceAndTakesTheJoyGift) {
+    user()->addGem(20);
+    const int gold = user()->getGold();
+    PublicPopWin::showDailySignIn();
+    frames(kLook + 10);
+    EXPECT_EQ(user()->getIsSignIn(), 1);
+    EXPECT_EQ(user()->getSignInCnt(), 1);
+    frames(kLook);
+    EXPECT_EQ(shown("ActPopLoginAward"), nullptr);
+
+    PublicPopWin::showLuckyDraw();
+    frames(kLook + 10);
+    // The 20 gems of a paid spin were spent (the prize may give gems back).
+    EXPECT_EQ(countLog("host call: Stat(IIII)V 2 0 0 20"), 1);
+    int lucky = 0;
+    for (const std::string& line : logLines_) lucky += line.rfind("luckyId ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lucky, 1);
+    frames(6 * 60 + 2 * kLook);
+    EXPECT_EQ(shown("PopTurntable"), nullptr);
+
+    const int goldBeforeJoy = user()->getGold();
+    PublicPopWin::showQiaoYiGift();
+    frames(kLook + 10);
+    EXPECT_EQ(user()->getGold(), goldBeforeJoy + 100);
+    EXPECT_GE(goldBeforeJoy, gold);
+    EXPECT_EQ(shown("PopQiaoYiGift"), nullptr);
 }
 
 }  // namespace
