@@ -1,5 +1,7 @@
 #include "autoplay/GiftsRoad.h"
 
+#include "app/SceneLoader.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -46,13 +48,75 @@ engine::Node* firstStoreItem(BaseUI* store) {
     return nullptr;
 }
 
+// The button of a hub node: its child "btn" or "add_btn", or the node itself.
+engine::Node* hubButton(const char* name) {
+    engine::Scene* scene = engine::Runtime::getInstance()->getRunningScene();
+    engine::Node* node = scene ? BaseUI::seekNodeByName(scene, name) : nullptr;
+    if (!node) return nullptr;
+    for (const char* inner : {"btn", "add_btn"})
+        if (engine::Node* button = BaseUI::seekNodeByName(node, inner)) return button;
+    return node;
+}
+
 }  // namespace
+
+bool GiftsRoad::hubOpen_ = false;
+int GiftsRoad::errand_ = 0;
+
+bool GiftsRoad::runHubErrand(Pilot& pilot, float dt) {
+    if (!hubOpen_ || errand_ >= kErrands || !SceneLoader::_instance ||
+        SceneLoader::_instance->getCurDef() != MAIN) {
+        hubShown_ = 0;
+        return false;
+    }
+    pilot.lift();
+    hubShown_ += dt;
+    if (hubShown_ < Pilot::kScreenDelay) return true;
+    hubShown_ = Pilot::kScreenDelay - 1.0f;
+    UserData* user = UserData::getInstance();
+    const char* target = nullptr;
+    switch (errand_) {
+        case SIGN_IN:
+            if (user->getIsSignIn() == 0) target = "Gift_Enter_23";
+            break;
+        case EXCHANGE:
+            target = "Gift_Enter_21";
+            break;
+        case GOLD_PACK:
+            target = "res_gold";
+            break;
+        case GEM_PACK:
+            target = "res_gem";
+            break;
+        case SPIN:
+            target = "Gift_Enter_20";
+            break;
+        case JOY_GIFT:
+            target = "qiaoYiGift_btn";
+            break;
+        case ONLINE_AWARD:
+            // Waits on the hub until the first award is due.
+            if (OnLineAwardPopWin::getAwardId() == 0) return true;
+            target = "Gift_Enter_22";
+            break;
+        default:
+            break;
+    }
+    engine::Node* button = target ? hubButton(target) : nullptr;
+    if (target && !button) engine::log("autoplay: %s not on the hub", target);
+    if (button) pilot.tapCentre(button);
+    ++errand_;
+    hubShown_ = 0;
+    return true;
+}
 
 bool GiftsRoad::act(Pilot& pilot, float dt) {
     BaseUI* win = nullptr;
     for (BaseUI* open : PublicPopWin::openWins)
         if (!open->isClosed()) win = open;
-    if (!win || !isRoadWindow(win)) {
+    if (!win) return runHubErrand(pilot, dt);
+    hubShown_ = 0;
+    if (!isRoadWindow(win)) {
         window_ = nullptr;
         shown_ = 0;
         return false;

@@ -4,6 +4,12 @@
 // signs in, takes a claimable online award, spins the wheel once per visit (free when it can),
 // takes the first pack of the store page shown, takes the joy gift and closes the others.
 // Each window is looked at for Pilot::kScreenDelay before the first tap.
+//
+// On the hub, once the hub's road has opened them (openHubErrands), it runs the errands of a
+// finished tutorial, one a visit: sign in, open and close the points exchange, take the first
+// gold pack through the gold "+", the first gem pack through the gem "+", spin the wheel
+// through "Gift_Enter_20", take the joy gift, and then wait on the hub for the first online
+// award and take it. The hub's road goes on once hubErrandsPending() is false.
 
 #include "autoplay/Pilot.h"
 
@@ -13,7 +19,20 @@ class GiftsRoad : public Road {
   public:
     bool act(Pilot& pilot, float dt) override;
 
+    // The hub's road calls this when the hub is free for the errands (after the carousel turn).
+    static void openHubErrands() { hubOpen_ = true; }
+    static bool hubErrandsPending() { return hubOpen_ && errand_ < kErrands; }
+    // Forgets the errands done (a new run).
+    static void resetHubErrands() {
+        hubOpen_ = false;
+        errand_ = 0;
+    }
+
   private:
+    enum Errand { SIGN_IN, EXCHANGE, GOLD_PACK, GEM_PACK, SPIN, JOY_GIFT, ONLINE_AWARD, kErrands };
+
+    // One errand step on the hub; false when the hub is not shown or the errands are closed.
+    bool runHubErrand(Pilot& pilot, float dt);
     // Acts on `win`, one of this road's windows, once it has been looked at long enough.
     void answer(Pilot& pilot, BaseUI* win);
 
@@ -22,6 +41,11 @@ class GiftsRoad : public Road {
     // The wheel being visited (compared only) and whether it was spun in this visit.
     const BaseUI* wheel_ = nullptr;
     bool spun_ = false;
+    // Seconds the hub has been shown with no window since the last errand.
+    float hubShown_ = 0;
+
+    static bool hubOpen_;
+    static int errand_;
 };
 
 }  // namespace autoplay

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "autoplay/GiftsRoad.h"
 #include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "common/Clock.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "game/GiftTestSupport.h"
 #include "game/WindowFixture.h"
 #include "ui/LuckyDrawPopWin.h"
@@ -431,6 +433,73 @@ TEST_F(GiftsRoadTest, OnTheHubItSignsInSpinsOnceAndTakesTheJoyGift) {
     EXPECT_EQ(user()->getGold(), goldBeforeJoy + 100);
     EXPECT_GE(goldBeforeJoy, gold);
     EXPECT_EQ(shown("PopQiaoYiGift"), nullptr);
+}
+
+// A hub stand-in with the top icons the errands tap, each opening its window.
+class HubErrandsTest : public GiftWindowsTest {
+  protected:
+    void SetUp() override {
+        GiftWindowsTest::SetUp();
+        autoplay::GiftsRoad::resetHubErrands();
+        SceneLoader::loadScene(MAIN, engine::Value());
+        frames(2);
+        openScreen();
+        addIcon("Gift_Enter_23", (engine::Vec2(200, 650)), [] { PublicPopWin::showDailySignIn(); });
+        addIcon("Gift_Enter_20", (engine::Vec2(320, 650)), [] { PublicPopWin::showLuckyDraw(); });
+        addIcon("Gift_Enter_22", (engine::Vec2(440, 650)), [] { PublicPopWin::showOnLineAward(); });
+        layer_->addChild(autoplay::Pilot::create());
+    }
+    void TearDown() override {
+        autoplay::GiftsRoad::resetHubErrands();
+        GiftWindowsTest::TearDown();
+    }
+
+    void addIcon(const char* name, engine::Vec2 at, std::function<void()> open) {
+        engine::Node* icon = engine::Node::create();
+        icon->setName(name);
+        icon->setPosition(at);
+        engine::ui::Button* button = engine::ui::Button::create("blazewingUI/Common/btn_green.png");
+        button->setName("btn");
+        button->setTouchEnabled(true);
+        button->addTouchEventListener([open](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type == engine::ui::TouchEventType::Ended) open();
+        });
+        icon->addChild(button);
+        layer_->addChild(icon);
+    }
+    static constexpr int kLook = static_cast<int>(autoplay::Pilot::kScreenDelay * 60);
+};
+
+TEST_F(HubErrandsTest, TheErrandsWaitForTheHubRoadThenRunOneAfterTheOther) {
+    frames(2 * kLook);
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
+    EXPECT_FALSE(autoplay::GiftsRoad::hubErrandsPending());
+
+    autoplay::GiftsRoad::openHubErrands();
+    EXPECT_TRUE(autoplay::GiftsRoad::hubErrandsPending());
+    frames(kLook + 5);
+    EXPECT_NE(shown("ActPopLoginAward"), nullptr);
+    frames(3 * kLook);
+    EXPECT_EQ(user()->getIsSignIn(), 1);
+    EXPECT_EQ(shown("ActPopLoginAward"), nullptr);
+    // No exchange icon and no currency bar on this hub: passed over, then the wheel.
+    frames(12 * kLook);
+    EXPECT_EQ(countLog("autoplay: Gift_Enter_21 not on the hub"), 1);
+    EXPECT_EQ(countLog("autoplay: res_gold not on the hub"), 1);
+    int lucky = 0;
+    for (const std::string& line : logLines_) lucky += line.rfind("luckyId ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lucky, 0);  // no gems and no free draw: the gem pack opened and was closed
+    // Waiting on the hub for the first online award.
+    frames(4 * kLook);
+    EXPECT_TRUE(autoplay::GiftsRoad::hubErrandsPending());
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
+    const int gold = user()->getGold();
+    for (int s = 0; s <= 61; ++s) user()->setOnlineTime();
+    frames(4 * kLook);
+    EXPECT_TRUE(user()->isGetOnlineAward(Sys::getInstance()->getOnlineAwardList().front()->id));
+    EXPECT_GT(user()->getGold(), gold);
+    EXPECT_FALSE(autoplay::GiftsRoad::hubErrandsPending());
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
 }
 
 }  // namespace
