@@ -335,6 +335,36 @@ TEST_F(FlashSaleTest, APurchaseTakesTheSalePriceAndEndsTheSaleOnce) {
     EXPECT_EQ(shown("PopLimitTimeGift"), nullptr);
 }
 
+TEST_F(FlashSaleTest, ASaleOfAnArtifactWithoutARecordOffersNothing) {
+    engine::KeyValueStore::instance().setInteger("artFactIdIconId", 99);
+    user()->addGem(1000);
+    PublicPopWin::showPopLimitTimeGift(100);
+    BaseUI* win = shown("PopLimitTimeGift");
+    ASSERT_NE(win, nullptr);
+    settle();
+    tap(win, "buy_btn");
+    EXPECT_EQ(user()->getGem(), 1000);
+    EXPECT_EQ(refreshes_, 0);
+    EXPECT_EQ(countLog("PopLimitTimeGift: artifact 99 has no record"), 1);
+    EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
+}
+
+TEST_F(GiftWindowsTest, AChallengeWithoutARecordHandsOutNothing) {
+    int taken = 0;
+    hub()->addCustomListener("GET_TIME_LIMIT_PASS_AWARD", [&](engine::CustomEvent&) { ++taken; });
+    PublicPopWin::showTimePassGift(7, 7777, true);
+    BaseUI* win = shown("PopTimePassGift");
+    ASSERT_NE(win, nullptr);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(win->getNodeByName(("itemBase_" + std::to_string(i)).c_str())->isVisible());
+    settle();
+    tap(win, "get_btn");
+    EXPECT_FALSE(user()->isGetTimeLimitPassAward(7777));
+    EXPECT_EQ(taken, 0);
+    tap(win, "close_btn");
+    EXPECT_EQ(shown("PopTimePassGift"), nullptr);
+}
+
 // ---- time-limited reward ----------------------------------------------------------------------
 
 TEST_F(GiftWindowsTest, AnUnclearedChallengePastItsLimitShowsZeroAndNoTakeButton) {
