@@ -42,6 +42,15 @@ bool BattlegroundBox::init(int gold, int giftId, std::function<void()> done) {
     return true;
 }
 
+void BattlegroundBox::onExit() {
+    BaseUI::onExit();
+    // Only a box that was closed; a screen torn down around it runs nothing.
+    if (!isClosed() || !done_) return;
+    std::function<void()> done = std::move(done_);
+    done_ = nullptr;
+    done();
+}
+
 void BattlegroundBox::ClickButtonResponse(engine::Node* button) {
     if (isClosed() || !button) return;
     const std::string& name = button->getName();

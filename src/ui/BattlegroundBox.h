@@ -17,6 +17,8 @@ class BattlegroundBox : public BaseUI {
     bool init(int gold, int giftId, std::function<void()> done);
 
     void ClickButtonResponse(engine::Node* button) override;
+    // Closed another way (the Back key): no gold, but the battle goes on.
+    void onExit() override;
 
   protected:
     BattlegroundBox() = default;

@@ -124,6 +124,15 @@ void popGift::fillStyle() {
     }
 }
 
+void popGift::onExit() {
+    BaseUI::onExit();
+    // Only a window that was closed; a screen torn down around it runs nothing.
+    if (!isClosed() || !onDone_) return;
+    std::function<void()> done = std::move(onDone_);
+    onDone_ = nullptr;
+    done();
+}
+
 void popGift::finish() {
     if (isClosed()) return;
     std::function<void()> done = std::move(onDone_);

@@ -16,6 +16,9 @@ class popGift : public BaseUI {
 
     void ClickBuyButtonResponse(engine::Node* button, int pressMillis) override;
     void clickEscape() override { finish(); }
+    // Closed another way (the Back key closes the newest window directly): on-done still runs,
+    // so a caller waiting on it (the battle) goes on.
+    void onExit() override;
 
     int getGiftType() const { return giftType_; }
     int getStyle() const { return style_; }

@@ -143,6 +143,32 @@ TEST_F(GiftWindowsTest, AGiftTypeWithoutARecordOpensNothingAndGoesOnNextFrame) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(GiftWindowsTest, BackClosingTheGiftOrTheBoxStillLetsTheBattleGoOn) {
+    BaseUI* screenUI = BaseUI::create();
+    layer_->addChild(screenUI);
+    screenUI->intiKeyBoardListner();
+    startSession(1001);
+    int giftDone = 0, boxDone = 0;
+    PublicPopWin::showGift(4, [&] { ++giftDone; }, {});
+    settle();
+    hub()->dispatchKey(engine::KeyCode::Back, true);
+    hub()->dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_EQ(shown(giftLayout(4)), nullptr);
+    EXPECT_EQ(giftDone, 1);
+    EXPECT_TRUE(queued(GRANT_GIFT_BAG).empty());
+
+    const int gold = user()->getGold();
+    PublicPopWin::showBattlegroundBox(300, 2, [&] { ++boxDone; });
+    settle();
+    hub()->dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_EQ(shown("PopGiftType_5"), nullptr);
+    EXPECT_EQ(boxDone, 1);
+    EXPECT_EQ(user()->getGold(), gold);
+    frames(5);
+    EXPECT_EQ(giftDone, 1);
+    EXPECT_EQ(boxDone, 1);
+}
+
 // ---- level pack -------------------------------------------------------------------------------
 
 TEST_F(GiftWindowsTest, TheLevelPackOfAHeroNotOwnedGrantsNothingButCloses) {
