@@ -104,7 +104,7 @@ void IntegralExchangePopWin::showAwardHint(int type, int value) {
     const float width = engine::Runtime::getInstance()->getVisibleSize().width;
     hint->setPosition(engine::Vec2(width / 2, 500.0f));
     hint->setScale(1.8f, 1.15f);
-    root->addChild(hint);
+    root->addChild(hint, 0, "awardHint");
     const std::string text = GBKToUTF8("awardHint") +
                              GBKToUTF8("awardType_" + std::to_string(type)) + GBKToUTF8("*") +
                              std::to_string(value);

@@ -9,6 +9,7 @@
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostSettings.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Label.h"
 #include "game/GiftTestSupport.h"
 #include "game/Model.h"
 #include "game/WindowFixture.h"
@@ -377,6 +378,16 @@ TEST_F(DailyWindowsTest, ExchangeItemsAreTouchableByPointsAndTradePointsForTheIt
     EXPECT_EQ(user()->getIntegral(), 3);
     EXPECT_EQ(textIn(win, "BitmapFontLabel"), "3");
     EXPECT_FALSE(button->isTouchEnabled());
+    engine::Node* hint = win->getLayoutRoot()->getChildByName("awardHint");
+    ASSERT_NE(hint, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(hint->getChildByName("hintText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(),
+              BaseUI::GBKToUTF8("awardHint") +
+                  BaseUI::GBKToUTF8("awardType_" + std::to_string(first->awardType)) +
+                  BaseUI::GBKToUTF8("*") + std::to_string(first->awardValue));
+    frames(70);
+    EXPECT_EQ(win->getLayoutRoot()->getChildByName("awardHint"), nullptr);
 }
 
 }  // namespace
