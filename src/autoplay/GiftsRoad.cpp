@@ -11,6 +11,7 @@
 #include "ui/DailySignInPopWin.h"
 #include "ui/IntegralExchangePopWin.h"
 #include "ui/LuckyDrawPopWin.h"
+#include "ui/NewbieGuide.h"
 #include "ui/OnLineAwardPopWin.h"
 #include "ui/OneKeyBoxPopWin.h"
 #include "ui/PopLimitTimeGift.h"
@@ -48,6 +49,11 @@ engine::Node* firstStoreItem(BaseUI* store) {
     return nullptr;
 }
 
+bool tutorialFinished() {
+    const std::vector<NewbieGuide::Step>& steps = NewbieGuide::steps();
+    return !steps.empty() && UserData::getInstance()->getNewbieGuideCnt() > steps.back().step;
+}
+
 // The button of a hub node: its child "btn" or "add_btn", or the node itself.
 engine::Node* hubButton(const char* name) {
     engine::Scene* scene = engine::Runtime::getInstance()->getRunningScene();
@@ -60,12 +66,11 @@ engine::Node* hubButton(const char* name) {
 
 }  // namespace
 
-bool GiftsRoad::hubOpen_ = false;
 int GiftsRoad::errand_ = 0;
 
 bool GiftsRoad::runHubErrand(Pilot& pilot, float dt) {
-    if (!hubOpen_ || errand_ >= kErrands || !SceneLoader::_instance ||
-        SceneLoader::_instance->getCurDef() != MAIN) {
+    if (errand_ >= kErrands || !SceneLoader::_instance ||
+        SceneLoader::_instance->getCurDef() != MAIN || !tutorialFinished()) {
         hubShown_ = 0;
         return false;
     }

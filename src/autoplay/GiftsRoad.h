@@ -5,11 +5,12 @@
 // takes the first pack of the store page shown, takes the joy gift and closes the others.
 // Each window is looked at for Pilot::kScreenDelay before the first tap.
 //
-// On the hub, once the hub's road has opened them (openHubErrands), it runs the errands of a
-// finished tutorial, one a visit: sign in, open and close the points exchange, take the first
-// gold pack through the gold "+", the first gem pack through the gem "+", spin the wheel
-// through "Gift_Enter_20", take the joy gift, and then wait on the hub for the first online
-// award and take it. The hub's road goes on once hubErrandsPending() is false.
+// On the hub with a finished tutorial (after the carousel's turn, which the hub's road asked
+// before this one takes), it runs its errands once a run: sign in, open and close the points
+// exchange, take the first gold pack through the gold "+", the first gem pack through the gem
+// "+", spin the wheel through "Gift_Enter_20", take the joy gift, and then wait on the hub for
+// the first online award and take it. While they are pending it holds the hub (the roads
+// after it, the settings and quit, wait); once done it steps aside for good.
 
 #include "autoplay/Pilot.h"
 
@@ -19,19 +20,15 @@ class GiftsRoad : public Road {
   public:
     bool act(Pilot& pilot, float dt) override;
 
-    // The hub's road calls this when the hub is free for the errands (after the carousel turn).
-    static void openHubErrands() { hubOpen_ = true; }
-    static bool hubErrandsPending() { return hubOpen_ && errand_ < kErrands; }
+    static bool hubErrandsDone() { return errand_ >= kErrands; }
     // Forgets the errands done (a new run).
-    static void resetHubErrands() {
-        hubOpen_ = false;
-        errand_ = 0;
-    }
+    static void resetHubErrands() { errand_ = 0; }
 
   private:
     enum Errand { SIGN_IN, EXCHANGE, GOLD_PACK, GEM_PACK, SPIN, JOY_GIFT, ONLINE_AWARD, kErrands };
 
-    // One errand step on the hub; false when the hub is not shown or the errands are closed.
+    // One errand step on the hub; false when the hub is not shown, the tutorial is not over or
+    // the errands are done.
     bool runHubErrand(Pilot& pilot, float dt);
     // Acts on `win`, one of this road's windows, once it has been looked at long enough.
     void answer(Pilot& pilot, BaseUI* win);
@@ -44,7 +41,7 @@ class GiftsRoad : public Road {
     // Seconds the hub has been shown with no window since the last errand.
     float hubShown_ = 0;
 
-    static bool hubOpen_;
+    // The errands done, kept across hub visits.
     static int errand_;
 };
 

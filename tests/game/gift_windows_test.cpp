@@ -526,13 +526,12 @@ class HubErrandsTest : public GiftWindowsTest {
     static constexpr int kLook = static_cast<int>(autoplay::Pilot::kScreenDelay * 60);
 };
 
-TEST_F(HubErrandsTest, TheErrandsWaitForTheHubRoadThenRunOneAfterTheOther) {
+TEST_F(HubErrandsTest, TheErrandsWaitForTheTutorialsEndThenRunOneAfterTheOther) {
     frames(2 * kLook);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
-    EXPECT_FALSE(autoplay::GiftsRoad::hubErrandsPending());
+    EXPECT_EQ(user()->getIsSignIn(), 0);
 
-    autoplay::GiftsRoad::openHubErrands();
-    EXPECT_TRUE(autoplay::GiftsRoad::hubErrandsPending());
+    user()->setNewbieGuideCnt(9999);
     frames(kLook + 5);
     EXPECT_NE(shown("ActPopLoginAward"), nullptr);
     frames(3 * kLook);
@@ -547,14 +546,14 @@ TEST_F(HubErrandsTest, TheErrandsWaitForTheHubRoadThenRunOneAfterTheOther) {
     EXPECT_EQ(lucky, 0);  // no gems and no free draw: the gem pack opened and was closed
     // Waiting on the hub for the first online award.
     frames(4 * kLook);
-    EXPECT_TRUE(autoplay::GiftsRoad::hubErrandsPending());
+    EXPECT_FALSE(autoplay::GiftsRoad::hubErrandsDone());
     EXPECT_TRUE(PublicPopWin::openWins.empty());
     const int gold = user()->getGold();
     for (int s = 0; s <= 61; ++s) user()->setOnlineTime();
     frames(4 * kLook);
     EXPECT_TRUE(user()->isGetOnlineAward(Sys::getInstance()->getOnlineAwardList().front()->id));
     EXPECT_GT(user()->getGold(), gold);
-    EXPECT_FALSE(autoplay::GiftsRoad::hubErrandsPending());
+    EXPECT_TRUE(autoplay::GiftsRoad::hubErrandsDone());
     EXPECT_TRUE(PublicPopWin::openWins.empty());
 }
 
