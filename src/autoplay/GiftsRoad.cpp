@@ -69,8 +69,20 @@ engine::Node* hubButton(const char* name) {
 int GiftsRoad::errand_ = 0;
 
 bool GiftsRoad::runHubErrand(Pilot& pilot, float dt) {
-    if (errand_ >= kErrands || !SceneLoader::_instance ||
-        SceneLoader::_instance->getCurDef() != MAIN || !tutorialFinished()) {
+    if (!SceneLoader::_instance || SceneLoader::_instance->getCurDef() != MAIN ||
+        !tutorialFinished()) {
+        hubShown_ = 0;
+        return false;
+    }
+    // Errands whose button this hub does not show (or that are done already) are passed over
+    // at once, so they hold nothing up.
+    while (errand_ < kErrands) {
+        const char* target = hubTarget(errand_);
+        if (target && hubButton(target) && hubButton(target)->isVisible()) break;
+        if (target) engine::log("autoplay: %s not on the hub", target);
+        ++errand_;
+    }
+    if (errand_ >= kErrands) {
         hubShown_ = 0;
         return false;
     }
@@ -78,41 +90,33 @@ bool GiftsRoad::runHubErrand(Pilot& pilot, float dt) {
     hubShown_ += dt;
     if (hubShown_ < Pilot::kScreenDelay) return true;
     hubShown_ = Pilot::kScreenDelay - 1.0f;
-    UserData* user = UserData::getInstance();
-    const char* target = nullptr;
-    switch (errand_) {
-        case SIGN_IN:
-            if (user->getIsSignIn() == 0) target = "Gift_Enter_23";
-            break;
-        case EXCHANGE:
-            target = "Gift_Enter_21";
-            break;
-        case GOLD_PACK:
-            target = "res_gold";
-            break;
-        case GEM_PACK:
-            target = "res_gem";
-            break;
-        case SPIN:
-            target = "Gift_Enter_20";
-            break;
-        case JOY_GIFT:
-            target = "qiaoYiGift_btn";
-            break;
-        case ONLINE_AWARD:
-            // Waits on the hub until the first award is due.
-            if (OnLineAwardPopWin::getAwardId() == 0) return true;
-            target = "Gift_Enter_22";
-            break;
-        default:
-            break;
-    }
-    engine::Node* button = target ? hubButton(target) : nullptr;
-    if (target && !button) engine::log("autoplay: %s not on the hub", target);
-    if (button) pilot.tapCentre(button);
+    // Waits on the hub until the first online award is due.
+    if (errand_ == ONLINE_AWARD && OnLineAwardPopWin::getAwardId() == 0) return true;
+    pilot.tapCentre(hubButton(hubTarget(errand_)));
     ++errand_;
     hubShown_ = 0;
     return true;
+}
+
+const char* GiftsRoad::hubTarget(int errand) {
+    switch (errand) {
+        case SIGN_IN:
+            return UserData::getInstance()->getIsSignIn() == 0 ? "Gift_Enter_23" : nullptr;
+        case EXCHANGE:
+            return "Gift_Enter_21";
+        case GOLD_PACK:
+            return "res_gold";
+        case GEM_PACK:
+            return "res_gem";
+        case SPIN:
+            return "Gift_Enter_20";
+        case JOY_GIFT:
+            return "qiaoYiGift_btn";
+        case ONLINE_AWARD:
+            return "Gift_Enter_22";
+        default:
+            return nullptr;
+    }
 }
 
 bool GiftsRoad::act(Pilot& pilot, float dt) {

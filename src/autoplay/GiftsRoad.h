@@ -30,6 +30,8 @@ class GiftsRoad : public Road {
     // One errand step on the hub; false when the hub is not shown, the tutorial is not over or
     // the errands are done.
     bool runHubErrand(Pilot& pilot, float dt);
+    // The hub node an errand presses; null when there is nothing to press (signed in already).
+    static const char* hubTarget(int errand);
     // Acts on `win`, one of this road's windows, once it has been looked at long enough.
     void answer(Pilot& pilot, BaseUI* win);
 
