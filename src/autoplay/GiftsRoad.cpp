@@ -54,10 +54,14 @@ bool tutorialFinished() {
     return !steps.empty() && UserData::getInstance()->getNewbieGuideCnt() > steps.back().step;
 }
 
-// The button of a hub node: its child "btn" or "add_btn", or the node itself.
+// The button of a hub node: its child "btn" or "add_btn", or the node itself. The currency
+// bar sits above the screen, on the runtime's notification node.
 engine::Node* hubButton(const char* name) {
-    engine::Scene* scene = engine::Runtime::getInstance()->getRunningScene();
-    engine::Node* node = scene ? BaseUI::seekNodeByName(scene, name) : nullptr;
+    engine::Runtime* runtime = engine::Runtime::getInstance();
+    engine::Node* node = nullptr;
+    for (engine::Node* root :
+         {static_cast<engine::Node*>(runtime->getRunningScene()), runtime->getNotificationNode()})
+        if (!node && root) node = BaseUI::seekNodeByName(root, name);
     if (!node) return nullptr;
     for (const char* inner : {"btn", "add_btn"})
         if (engine::Node* button = BaseUI::seekNodeByName(node, inner)) return button;
@@ -69,27 +73,26 @@ engine::Node* hubButton(const char* name) {
 int GiftsRoad::errand_ = 0;
 
 bool GiftsRoad::runHubErrand(Pilot& pilot, float dt) {
-    if (!SceneLoader::_instance || SceneLoader::_instance->getCurDef() != MAIN ||
-        !tutorialFinished()) {
-        hubShown_ = 0;
-        return false;
-    }
-    // Errands whose button this hub does not show (or that are done already) are passed over
-    // at once, so they hold nothing up.
-    while (errand_ < kErrands) {
-        const char* target = hubTarget(errand_);
-        if (target && hubButton(target) && hubButton(target)->isVisible()) break;
-        if (target) engine::log("autoplay: %s not on the hub", target);
-        ++errand_;
-    }
-    if (errand_ >= kErrands) {
+    if (errand_ >= kErrands || !SceneLoader::_instance ||
+        SceneLoader::_instance->getCurDef() != MAIN || !tutorialFinished()) {
         hubShown_ = 0;
         return false;
     }
     pilot.lift();
+    // The hub is looked at first (and is built by then).
     hubShown_ += dt;
     if (hubShown_ < Pilot::kScreenDelay) return true;
     hubShown_ = Pilot::kScreenDelay - 1.0f;
+    // Errands whose button this hub does not show (or that are done already) are passed over
+    // at once, so they hold nothing up.
+    while (errand_ < kErrands) {
+        const char* target = hubTarget(errand_);
+        engine::Node* button = target ? hubButton(target) : nullptr;
+        if (button && button->isVisible()) break;
+        if (target) engine::log("autoplay: %s not on the hub", target);
+        ++errand_;
+    }
+    if (errand_ >= kErrands) return false;
     // Waits on the hub until the first online award is due.
     if (errand_ == ONLINE_AWARD && OnLineAwardPopWin::getAwardId() == 0) return true;
     pilot.tapCentre(hubButton(hubTarget(errand_)));
