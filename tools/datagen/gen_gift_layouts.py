@@ -230,8 +230,8 @@ def store():
     tabs = [button(ids, f"label_{i}", "tab_on", (360 + 300 * (i - 1), 600),
                    [sprite(ids(), "normal", "blazewingUI/Common/tab_off.png", (110, 30)),
                     text(ids, "txt_tab", ["Gift bags", "Gold", "Gems"][i - 1], (110, 30), 26)]) for i in range(1, 4)]
-    lists = [{"kind": "scrollView", "id": ids(), "name": f"objView_{i}", "size": [1100, 440], "position": [117, 100],
-              "direction": "horizontal", "innerSize": [1100, 440], "clipping": True, "visible": False}
+    lists = [{"kind": "scrollView", "id": ids(), "name": f"objView_{i}", "size": [1100, 520], "position": [117, 40],
+              "direction": "horizontal", "innerSize": [1100, 520], "clipping": True, "visible": False}
              for i in range(1, 4)]
     children = [panel(ids), *tabs, *lists, close(ids, (1220, 640))]
     return layout(window(children), comment="Store: gift bags, gold and gems on three pages.")
