@@ -1,5 +1,6 @@
 #include "autoplay/Roads.h"
 
+#include "autoplay/GiftsRoad.h"
 #include "autoplay/HeroRoad.h"
 #include "autoplay/HubRoad.h"
 #include "autoplay/MapRoad.h"
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<Road>> makeRoads() {
     // the hub's turns follow one another in this order, the quit window last.
     roads.push_back(std::make_unique<TutorialRoad>());
     roads.push_back(std::make_unique<HubRoad>());
+    roads.push_back(std::make_unique<GiftsRoad>());
     roads.push_back(std::make_unique<SettingsRoad>());
     roads.push_back(std::make_unique<HeroRoad>());
     roads.push_back(std::make_unique<MapRoad>());

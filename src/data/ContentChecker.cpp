@@ -124,6 +124,7 @@ ContentChecker::Result ContentChecker::run() {
     checkTutorialContent();
     checkHub();
     checkMapScreen(c, *c.sys);
+    checkGiftContent();
     return problems_.empty() ? OK : PROBLEMS;
 }
 

@@ -19,7 +19,7 @@ struct LayoutFileData;
 }
 
 class ContentChecker {
-public:
+  public:
     enum Result { OK = 0, PROBLEMS = 1, UNREADABLE = 2 };
 
     explicit ContentChecker(std::string root);
@@ -28,7 +28,7 @@ public:
     Result run();
     const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     struct Context;
     void checkDataFiles(Context& c);
     void checkCombat(Context& c);
@@ -67,6 +67,10 @@ private:
     // the level counts of the areas (ContentCheckerMap.cpp).
     void checkMapScreen(Context& c, const Sys& s);
 
+    // Daily-activity, gift, flash-sale, time-limited reward and store windows: their layouts
+    // and nodes, timelines, pictures, texts and sounds (ContentCheckerGifts.cpp).
+    void checkGiftContent();
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);
@@ -95,9 +99,11 @@ private:
     bool fileExists(const std::string& relative) const;
     // A name without a folder is found below the root or any search path.
     bool foundThroughSearchPaths(const std::string& name) const;
-    void requireFile(const std::string& file, int record, const std::string& kind, const std::string& path);
+    void requireFile(const std::string& file, int record, const std::string& kind,
+                     const std::string& path);
     void requireIcon(const std::string& file, int record, int awardKind);
-    void requireSearched(const std::string& file, int record, const std::string& kind, const std::string& name);
+    void requireSearched(const std::string& file, int record, const std::string& kind,
+                         const std::string& name);
 
     // The path below the root at which a name is found ("" when nowhere).
     std::string resolve(const std::string& name) const;

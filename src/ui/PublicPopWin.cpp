@@ -6,19 +6,31 @@
 #include "engine/base/Log.h"
 #include "player/UserData.h"
 #include "ui/About.h"
+#include "ui/BattlegroundBox.h"
+#include "ui/DailySignInPopWin.h"
 #include "ui/FeedbackPopWin.h"
+#include "ui/GiftWinParts.h"
+#include "ui/IntegralExchangePopWin.h"
+#include "ui/LuckyDrawPopWin.h"
+#include "ui/OnLineAwardPopWin.h"
+#include "ui/OneKeyBoxPopWin.h"
 #include "ui/PopBuyChips.h"
 #include "ui/PopBuyFightTools.h"
 #include "ui/PopFail.h"
 #include "ui/PopLevelUp.h"
+#include "ui/PopLimitTimeGift.h"
 #include "ui/PopOpenWeapon.h"
+#include "ui/PopQiaoYiGift.h"
 #include "ui/PopQuitGame.h"
 #include "ui/PopRevive.h"
 #include "ui/PopSetting.h"
 #include "ui/PopStarAward.h"
+#include "ui/PopStore.h"
+#include "ui/PopTimePassGift.h"
 #include "ui/PopUnlockHint.h"
 #include "ui/PopWin.h"
 #include "ui/StandInWin.h"
+#include "ui/popGift.h"
 
 engine::RetainList<BaseUI> PublicPopWin::openWins;
 engine::Node* PublicPopWin::Publiclayer = nullptr;
@@ -67,48 +79,51 @@ void PublicPopWin::showStarAward(int areaAwardId) {
 // ---- windows of later screens ------------------------------------------------------------------
 
 void PublicPopWin::showDailySignIn() {
-    StandInWin::open("DailySignInPopWin", "ActPopLoginAward", false);
+    present(DailySignInPopWin::create(), false);
 }
 
 void PublicPopWin::showOnLineAward() {
-    StandInWin::open("OnLineAwardPopWin", "ActPopOnlineAward", false);
+    present(OnLineAwardPopWin::create(), false);
 }
 
 void PublicPopWin::showLuckyDraw() {
-    StandInWin::open("LuckyDrawPopWin", "PopTurntable", false);
+    present(LuckyDrawPopWin::create(), false);
 }
 
 void PublicPopWin::showIntegralExchange() {
-    StandInWin::open("IntegralExchangePopWin", "ActPopExchange", false);
+    present(IntegralExchangePopWin::create(), false);
 }
 
 void PublicPopWin::showGift(int giftType, std::function<void()> onDone,
                             std::function<void()> second) {
-    (void)second;  // kept by the window and never run
-    const Sys::GiftPop* pop = Sys::getInstance()->getGiftPopByGiftbagType(giftType);
-    const int style = pop ? pop->style : giftType;
-    StandInWin::open("popGift", "PopGiftType_" + std::to_string(style), false, std::move(onDone));
+    popGift* win = popGift::create(giftType, onDone, std::move(second));
+    if (!win) {
+        // Nothing to show; the caller still goes on, as if the window had been closed.
+        engine::log("popGift: gift type %d has no record", giftType);
+        if (onDone) giftwin::nextFrame(std::move(onDone));
+        return;
+    }
+    present(win, false);
 }
 
-void PublicPopWin::showPopLimitTimeGift(int /*id*/) {
-    StandInWin::open("PopLimitTimeGift", "PopLimitTimeGift", true);
+void PublicPopWin::showPopLimitTimeGift(int secondsLeft) {
+    present(PopLimitTimeGift::create(secondsLeft), true);
 }
 
-void PublicPopWin::showTimePassGift(int /*areaId*/, int /*checkId*/, bool /*fromMap*/) {
-    StandInWin::open("PopTimePassGift", "PopTimePassGift", false);
+void PublicPopWin::showTimePassGift(int areaId, int checkId, bool cleared) {
+    present(PopTimePassGift::create(areaId, checkId, cleared), false);
 }
 
 void PublicPopWin::showBattlegroundBox(int gold, int giftId, std::function<void()> done) {
-    engine::log("BattlegroundBox %d %d", gold, giftId);
-    StandInWin::open("BattlegroundBox", "PopGiftType_5", false, std::move(done));
+    present(BattlegroundBox::create(gold, giftId, std::move(done)), false);
 }
 
-void PublicPopWin::showOneKeyBox(std::function<void()> /*fn: kept and never run*/) {
-    StandInWin::open("OneKeyBoxPopWin", "PopOneKey20Level", false);
+void PublicPopWin::showOneKeyBox(std::function<void()> fn) {
+    present(OneKeyBoxPopWin::create(std::move(fn)), false);
 }
 
 void PublicPopWin::showQiaoYiGift() {
-    StandInWin::open("PopQiaoYiGift", "PopQiaoYiGift", false);
+    present(PopQiaoYiGift::create(), false);
 }
 
 void PublicPopWin::showOpenWeapon(int heroId) {
@@ -127,8 +142,8 @@ void PublicPopWin::showUnlockHint() {
     present(PopUnlockHint::create(), false);
 }
 
-void PublicPopWin::showStore(int /*tab*/) {
-    StandInWin::open("PopStore", "PopStore", true);
+void PublicPopWin::showStore(int tab) {
+    present(PopStore::create(tab), true);
 }
 
 void PublicPopWin::showSetting(SceneDef def) {

@@ -44,15 +44,16 @@ class PublicPopWin : public BaseUI {
     static void showLevelUp(int heroId, std::function<void()> onDone);
     static void showStarAward(int areaAwardId);
 
-    // ---- windows of later screens (stand-ins for now) ----
+    // ---- windows of the hub, the map and the battle (some are stand-ins still) ----
     static void showDailySignIn();
     static void showOnLineAward();
     static void showLuckyDraw();
     static void showIntegralExchange();
-    // `onDone` runs when the window closes; `second` is kept and never run.
+    // `onDone` runs when the window closes; `second` is kept and never run. A type without a
+    // gift-pop record opens nothing and runs `onDone` on the next frame.
     static void showGift(int giftType, std::function<void()> onDone, std::function<void()> second);
-    static void showPopLimitTimeGift(int id);
-    static void showTimePassGift(int areaId, int checkId, bool fromMap);
+    static void showPopLimitTimeGift(int secondsLeft);
+    static void showTimePassGift(int areaId, int checkId, bool cleared);
     // `done` runs when the window closes.
     static void showBattlegroundBox(int gold, int giftId, std::function<void()> done);
     static void showOneKeyBox(std::function<void()> fn);

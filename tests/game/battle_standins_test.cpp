@@ -1,5 +1,5 @@
-// What the battle calls of windows not built yet: they register and close at once with their
-// completions; and the tutorial shows nothing.
+// Stand-ins of windows not built yet: they register and close at once with their
+// completions; the treasure box, a real window now, waits; and the tutorial shows nothing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "game/GameTestSupport.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "ui/StandInWin.h"
 
 namespace {
 
@@ -46,27 +47,16 @@ class BattleStandInsTest : public gametest::GameTest {
     int opens_ = 0;
 };
 
-TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
+TEST_F(BattleStandInsTest, StandInsCloseAtOnceWithTheirCompletions) {
     struct Case {
         const char* what;
-        std::function<void(std::function<void()>)> open;
+        bool withCompletion;
         std::vector<std::string> logged;
         int completions;
     };
     const Case cases[] = {
-        {"box",
-         [](auto done) { PublicPopWin::showBattlegroundBox(500, 7, done); },
-         {"BattlegroundBox 500 7", "BattlegroundBox: window not available"},
-         1},
-        {"gift",
-         [](auto done) { PublicPopWin::showGift(3, done, done); },
-         {"popGift: window not available"},
-         1},
-        // The level pack keeps its function and never runs it.
-        {"level pack",
-         [](auto done) { PublicPopWin::showOneKeyBox(done); },
-         {"OneKeyBoxPopWin: window not available"},
-         0},
+        {"with a completion", true, {"PopLater: window not available"}, 1},
+        {"without one", false, {"PopLater: window not available"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,12 +64,10 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
         closes_.clear();
         layerChildren_.clear();
         int completions = 0;
-        c.open([&] { ++completions; });
-        // The gift window looks its style up in tables this folder does not have.
-        std::vector<std::string> logged;
-        for (const std::string& line : logLines_)
-            if (line.rfind("plist: ", 0) != 0) logged.push_back(line);
-        EXPECT_EQ(logged, c.logged);
+        StandInWin::open("PopLater", "PopLaterLayout", false,
+                         c.withCompletion ? std::function<void()>([&] { ++completions; })
+                                          : std::function<void()>());
+        EXPECT_EQ(logLines_, c.logged);
         EXPECT_EQ(completions, c.completions);
         // One close, after the window left the registry and the pop-up layer.
         EXPECT_EQ(closes_, std::vector<std::size_t>(1, 0));
@@ -91,7 +79,7 @@ TEST_F(BattleStandInsTest, WindowsCloseAtOnceWithTheirCompletions) {
 }
 
 TEST_F(BattleStandInsTest, AOneCopyWindowAlreadyShownOpensNothing) {
-    for (const char* name : {"PopSettig", "PopGiftType_5"}) {
+    for (const char* name : {"PopSettig", "PopGiftType_5", "PopLaterLayout"}) {
         engine::Node* shown = engine::Node::create();
         shown->setName(name);
         popLayer_->addChild(shown);
@@ -99,20 +87,24 @@ TEST_F(BattleStandInsTest, AOneCopyWindowAlreadyShownOpensNothing) {
     PublicPopWin::showSetting(MAIN);
     EXPECT_TRUE(closes_.empty());
     EXPECT_TRUE(PublicPopWin::openWins.empty()) << "the settings window is shown already";
-    // The treasure box may be open more than once.
     int completions = 0;
+    StandInWin::open("PopLater", "PopLaterLayout", true, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(closes_.empty());
+    // The treasure box may be open more than once; it waits for the player.
     PublicPopWin::showBattlegroundBox(1, 2, [&] { ++completions; });
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(closes_.size(), 1u);
-    EXPECT_EQ(popLayer_->getChildrenCount(), 2u);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(closes_.empty());
+    EXPECT_EQ(popLayer_->getChildrenCount(), 4u);
+    EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
 }
 
 TEST_F(BattleStandInsTest, WindowsCloseEvenWithoutAPopUpLayer) {
     PublicPopWin::Publiclayer = nullptr;
     int completions = 0;
-    PublicPopWin::showBattlegroundBox(4, 0, [&] { ++completions; });
-    PublicPopWin::showOneKeyBox([&] { ++completions; });
-    EXPECT_EQ(completions, 1);
+    StandInWin::open("PopLater", "PopLaterLayout", true, [&] { ++completions; });
+    StandInWin::open("PopLater", "PopLaterLayout", false, [&] { ++completions; });
+    EXPECT_EQ(completions, 2);
     EXPECT_EQ(closes_.size(), 2u);
     EXPECT_TRUE(PublicPopWin::openWins.empty());
 }

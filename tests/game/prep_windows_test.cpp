@@ -20,6 +20,7 @@
 #include "game/Scene.h"
 #include "game/WindowFixture.h"
 #include "ui/PopBuyFightTools.h"
+#include "ui/popGift.h"
 
 namespace {
 
@@ -89,7 +90,17 @@ class PrepWindowsTest : public WindowTest {
 
     std::string fontBuyPicture(BaseUI* win) { return pictureOf(win->getNodeByName("font_buy")); }
 
-    int giftWindows() const { return countLog("popGift: window not available"); }
+    // Gift windows opened so far (each sends its creation statistic (10, 1, type)); the open
+    // ones are closed again, so the window below takes the next tap.
+    int giftWindows() {
+        for (size_t i = PublicPopWin::openWins.size(); i-- > 0;)
+            if (auto* gift = dynamic_cast<popGift*>(PublicPopWin::openWins.at(i)))
+                gift->closePopWin(true);
+        int n = 0;
+        for (const std::string& line : logLines_)
+            n += line.rfind("host call: Stat(IIII)V 10 1 ", 0) == 0 ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(PrepWindowsTest, ThePropFollowsTheFightingForces) {

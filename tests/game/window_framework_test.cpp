@@ -15,6 +15,7 @@
 #include "game/WindowFixture.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopWin.h"
+#include "ui/popGift.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ TEST_F(WindowFrameworkTest, OneCopyWindowsOpenOnceAndOthersEveryTime) {
     ASSERT_NE(shown("PopWin"), nullptr);
     EXPECT_EQ(shown("PopWin")->getLocalZOrder(), 99);
 
-    // Gift windows of one type may be open twice (their stand-ins close at once).
+    // Gift windows of one type may be open twice.
     PublicPopWin::showGift(2, {}, {});
     PublicPopWin::showGift(2, {}, {});
-    EXPECT_EQ(countLog("popGift: window not available"), 2);
-    EXPECT_EQ(closes_, 2);
-    EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
+    EXPECT_EQ(closes_, 0);
+    EXPECT_EQ(PublicPopWin::openWins.size(), 3u);
+    EXPECT_EQ(layer_->getChildrenCount(), 3u);
 }
 
 TEST_F(WindowFrameworkTest, WithoutAPopUpLayerAWindowIsRegisteredButUnseen) {
@@ -222,16 +223,12 @@ TEST_F(WindowFrameworkTest, UnlockingHeroes) {
         int gold;
         bool added;
         int goldAfter;
-        const char* gift;  // stand-in logged, or null
+        int gift;  // the gift type of the window opened instead, or 0
     };
     const Case cases[] = {
-        {2, 0, true, 0, nullptr},
-        {3, 30000, false, 30000, "popGift"},
-        {4, 30000, false, 30000, "popGift"},
-        {5, 30000, false, 30000, "popGift"},
-        {6, 29999, false, 29999, "popGift"},
-        {6, 30000, true, 0, nullptr},
-        {99, 30000, false, 30000, nullptr},  // no such hero: no gold taken
+        {2, 0, true, 0, 0},           {3, 30000, false, 30000, 2},  {4, 30000, false, 30000, 1},
+        {5, 30000, false, 30000, 3},  {6, 29999, false, 29999, 11}, {6, 30000, true, 0, 0},
+        {99, 30000, false, 30000, 0},  // no such hero: no gold taken
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hero);
@@ -244,8 +241,11 @@ TEST_F(WindowFrameworkTest, UnlockingHeroes) {
         BaseUI::unlockHero(c.hero);
         EXPECT_EQ(user->getHeroById(c.hero) != nullptr, c.added);
         EXPECT_EQ(user->getGold(), c.goldAfter);
-        EXPECT_EQ(countLog(std::string(c.gift ? c.gift : "popGift") + ": window not available"),
-                  c.gift ? 1 : 0);
+        auto* gift = PublicPopWin::openWins.empty()
+                         ? nullptr
+                         : dynamic_cast<popGift*>(PublicPopWin::openWins.back());
+        EXPECT_EQ(gift ? gift->getGiftType() : 0, c.gift);
+        PublicPopWin::openWins.clear();
     }
 }
 

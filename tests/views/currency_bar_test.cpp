@@ -50,7 +50,15 @@ class CurrencyBarTest : public windowtest::WindowTest {
         return out;
     }
 
-    int storeOpens() const { return countLog("PopStore: window not available"); }
+    // Stores opened so far; each one opened is closed again, so the next press can open one.
+    int storeOpens() {
+        while (!PublicPopWin::openWins.empty()) {
+            if (PublicPopWin::openWins.back()->getName() == "PopStore") ++storesSeen_;
+            PublicPopWin::openWins.back()->closePopWin(true);
+        }
+        return storesSeen_;
+    }
+    int storesSeen_ = 0;
 
     engine::RefPtr<NotificationLayer> bar_;
 };

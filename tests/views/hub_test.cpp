@@ -14,6 +14,7 @@
 #include "game/Hero.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
+#include "ui/popGift.h"
 #include "views/HubFixture.h"
 #include "views/LoopHeadView.h"
 #include "views/headNode.h"
@@ -80,7 +81,11 @@ TEST_F(HubTest, ALockedHeroFourShowsItsPriceAndTheFreeTrialUntilTried) {
 
     // Enter on a locked hero 4 opens the hero's gift (type 1), and the hero stays shown.
     tap(hub, "btn_enter");
-    EXPECT_EQ(countLog("popGift: window not available"), 1);
+    ASSERT_FALSE(PublicPopWin::openWins.empty());
+    auto* gift = dynamic_cast<popGift*>(PublicPopWin::openWins.back());
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getGiftType(), 1);
+    gift->closePopWin(true);
     EXPECT_EQ(hub->getSelectedHeroId(), 4);
     EXPECT_EQ(currentDef(), MAIN);
 
@@ -198,7 +203,10 @@ TEST_F(HubTest, AGiftIconOpensItsGiftAndLosesItsFirstTimeDot) {
     touch(centreOf(BaseUI::seekNodeByName(icon, "btn")));
     EXPECT_FALSE(user()->isFirstOpenGift(7));
     EXPECT_FALSE(MainView::isDotShown(icon));
-    EXPECT_EQ(countLog("popGift: window not available"), 1);
+    ASSERT_EQ(PublicPopWin::openWins.size(), 1u);
+    auto* gift = dynamic_cast<popGift*>(PublicPopWin::openWins.back());
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getGiftType(), 7);
 }
 
 TEST_F(HubTest, ThePointsExchangeDotNeedsMoreThanFourPoints) {
@@ -580,8 +588,8 @@ TEST_F(HubTest, LeavingTheHubPutsTheCurrencyBarBackAndStopsListening) {
 TEST_F(HubTest, EachButtonLeadsWhereItSays) {
     struct Case {
         const char* button;
-        SceneDef screen;        // MAIN: the hub stays
-        const char* windowLog;  // "" when no window opens
+        SceneDef screen;              // MAIN: the hub stays
+        const char* windowLog;        // "" when no window opens
         const char* windowName = "";  // a built window that stays open
     };
     const Case cases[] = {
@@ -590,10 +598,10 @@ TEST_F(HubTest, EachButtonLeadsWhereItSays) {
         {"btn_skillStrength", ROLE_SKILL, ""},
         {"btn_roleLvUp", ROLE_LEVEL_UP, ""},
         {"btn_heXin", RUNES, ""},
-        {"btn_store", MAIN, "PopStore: window not available"},
+        {"btn_store", MAIN, "", "PopStore"},
         {"btn_setting", MAIN, "", "PopSettig"},
-        {"qiaoYiGift_btn", MAIN, "PopQiaoYiGift: window not available"},
-        {"limitTimeGift_btn", MAIN, "PopLimitTimeGift: window not available"},
+        {"qiaoYiGift_btn", MAIN, "", "PopQiaoYiGift"},
+        {"limitTimeGift_btn", MAIN, "", "PopLimitTimeGift"},
     };
     user()->addHero(2, 1, 0, 0, 0);
     user()->setHero(2);

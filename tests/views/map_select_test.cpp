@@ -562,11 +562,15 @@ TEST_F(MapSelectTest, TheGiftOnACardOpensItsWindowAndBackOpensTheQuitWindow) {
     engine::Node* gift = BaseUI::seekNodeByName(card(1), "TimeLimitPassAwardNode");
     ASSERT_NE(gift, nullptr);
     tapNode(BaseUI::seekNodeByName(gift, "touchLayer"));
-    EXPECT_EQ(countLog("PopTimePassGift: window not available"), 1);
+    ASSERT_EQ(PublicPopWin::openWins.size(), 1u);
+    EXPECT_EQ(PublicPopWin::openWins.back()->getName(), "PopTimePassGift");
     // The gift's own touch area takes the touch: the card under it is not chosen.
     EXPECT_FALSE(map_->isLaunching());
     frames(1);
+    // Back closes the reward window first, then offers to quit.
     hub()->dispatchKey(engine::KeyCode::Back, true);
+    hub()->dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
     hub()->dispatchKey(engine::KeyCode::Back, false);
     ASSERT_EQ(PublicPopWin::openWins.size(), 1u);
     EXPECT_NE(dynamic_cast<PopQuitGame*>(PublicPopWin::openWins.back()), nullptr);

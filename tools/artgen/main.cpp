@@ -517,27 +517,7 @@ void heroPictures(Output& out, TextRenderer& text) {
 }
 
 void giftsAndIcons(Output& out, TextRenderer& text) {
-    struct Top {
-        int id;
-        const char* title;
-        Canvas icon;
-        Color color;
-    };
-    std::vector<Top> tops = {
-        {21, "Sign-in", bookIcon(80, 1), Color::rgb(60, 160, 240)},
-        {22, "Online", medalIcon(80), Color::rgb(80, 190, 90)},
-        {23, "Lucky", starIcon(80, true), Color::rgb(150, 80, 220)},
-        {24, "Exchange", lollipopIcon(80), Color::rgb(230, 80, 150)},
-        {7, "Gems", gemIcon(80, Color::rgb(230, 50, 150)), Color::rgb(200, 50, 120)},
-        {4, "Supply", giftBoxIcon(80, Color::rgb(60, 170, 80)), Color::rgb(60, 170, 80)},
-        {8, "Super", chestIcon(80), Color::rgb(240, 150, 30)},
-        {5, "Newbie", giftBoxIcon(80, Color::rgb(220, 60, 60)), Color::rgb(220, 60, 60)},
-    };
-    for (const Top& t : tops) {
-        out.put("blazewingUI/TopGiftIcoin/topGift_" + std::to_string(t.id) + ".png", iconOnDisc(t.icon, 96, t.color));
-        out.put("blazewingUI/TopGiftIcoin/topGift_title_" + std::to_string(t.id) + ".png",
-                wordArt(text, t.title, 20, kWhiteTop, kWhiteBottom));
-    }
+    // The hub's top icons (20 to 24, 7, 4, 8, 5) and their titles are drawn with the hub.
     struct Bottom {
         int id;
         const char* title;
