@@ -14,6 +14,8 @@
 #include "views/MainView.h"
 #include "views/MapSelect.h"
 #include "views/RoleViewScene.h"
+#include "views/RunesScene.h"
+#include "views/WeaponScene.h"
 
 SceneLoader* SceneLoader::_instance = nullptr;
 
@@ -79,6 +81,10 @@ engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
             return RoleViewScene::createScene(curParam_, def);
         case MAP_SELECT:
             return MapSelect::createScene();
+        case RUNES:
+            return RunesScene::createScene();
+        case WEAPON:
+            return WeaponScene::createScene();
         default:
             return emptyScreen(def);
     }

@@ -82,7 +82,8 @@ class BaseUI : public engine::Layer {
     virtual void ClickButtonResponse(engine::Node* button);
     virtual void ClickBuyButtonResponse(engine::Node* button, int pressMillis);
     virtual bool TouchBegan(engine::Touch* touch);
-    virtual void clickEscape() {}
+    // The Back key on a screen reaches the newest window here; by default it closes.
+    virtual void clickEscape() { closePopWin(true); }
     virtual void onTouchEsc(engine::KeyCode code);
 
     // ---- keyboard ----

@@ -1,0 +1,34 @@
+#pragma once
+// Small pieces the menu screens share: showing pictures and texts on layout nodes found by
+// name below a parent, and the Back/Menu key rule of a screen with pop-up windows over it.
+
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/event/KeyCode.h"
+
+namespace engine {
+class Node;
+}
+
+namespace screenparts {
+
+// The named node anywhere below `parent` (depth-first), or null.
+engine::Node* find(engine::Node* parent, const std::string& name);
+void show(engine::Node* parent, const std::string& name, bool visible);
+// Text or bitmap text; other nodes are left alone.
+void setText(engine::Node* parent, const std::string& name, const std::string& text);
+void setTextColor(engine::Node* parent, const std::string& name, const engine::Color3B& color);
+// Sprite or image view.
+void setPicture(engine::Node* node, const std::string& path);
+void setTouchable(engine::Node* node, bool on);
+
+inline constexpr engine::Color3B kGreen{0, 128, 0};
+inline constexpr engine::Color3B kRed{255, 0, 0};
+
+// The screens' key rule. Back: nothing while the tutorial overlay ("guide") is on the pop-up
+// layer; else the newest open window's escape, or `close` when none is open. Menu: logged.
+// True when the key asked the screen to close.
+bool backKeyCloses(engine::KeyCode code);
+
+}  // namespace screenparts
