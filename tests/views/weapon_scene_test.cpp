@@ -240,7 +240,6 @@ TEST_F(WeaponSceneTest, BackKeyWithTheGuideAWindowOrNothing) {
     EXPECT_EQ(currentDef(), WEAPON);
     guide->removeFromParent();
 
-    PublicPopWin::showGift(9, {}, {});
     BaseUI* win = BaseUI::create();
     win->setCSBName("probe");
     ASSERT_TRUE(PublicPopWin::present(win, false));
