@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
@@ -21,6 +22,7 @@
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 
 namespace sp = screenparts;
@@ -33,6 +35,7 @@ constexpr int kUnlockStep = 4030;
 constexpr int kLeaveStep = 4050;
 // What the cost label reads when there is no next level to buy.
 constexpr int kNoCost = 999;
+const std::vector<int> kCarouselHeroes = {3, 1, 2, 5, 4};
 
 engine::EventHub* hub() {
     return engine::Runtime::getInstance()->getEventHub();
@@ -115,6 +118,12 @@ bool RunesScene::init() {
     if (ScrollBgLayer* bg = ScrollBgLayer::create("yh")) {
         bg->setName("scrollBgLayer");
         addChild(bg, -1);
+    }
+    if (engine::Node* root = getLayoutRoot()) {
+        carousel_ = LoopHeadView::create();
+        carousel_->setOwerner(this);
+        carousel_->initHead(kCarouselHeroes, heroId_);
+        root->addChild(carousel_, 1);
     }
     for (int g = 1; g <= kGroups; ++g) wireButton(("btn_" + std::to_string(g)).c_str());
     refreshData();
@@ -300,6 +309,7 @@ void RunesScene::strengthen() {
         return;
     }
     user->addArmorialLv(heroId_, group);
+    user->saveSoon();
     SoundMgr::playSound("levelup", false);
     UserData::HeroData* hero = user->getHeroById(heroId_);
     if (user->checkArmorialLv(heroId_) && hero && !hero->isOpenSecondWeapon()) {

@@ -6,12 +6,15 @@
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "ui/BaseUI.h"
+#include "views/LoopHeadViewDelegate.h"
+
+class LoopHeadView;
 
 namespace game {
 class Hero;
 }
 
-class RunesScene : public BaseUI {
+class RunesScene : public BaseUI, public LoopHeadViewDelegate {
   public:
     static constexpr int kTag = 9;
 
@@ -34,10 +37,11 @@ class RunesScene : public BaseUI {
     // The group highlighted on the board: the hero's saved choice.
     int getGroup() const;
     // The carousel's call when a drag ends on a hero.
-    void dragEndNode(int heroId) { switchRole(heroId); }
+    void dragEndNode(int heroId) override { switchRole(heroId); }
     void close();
 
     int getHeroId() const { return heroId_; }
+    LoopHeadView* getCarousel() const { return carousel_; }
     int getSelectedGroup() const { return selectedGroup_; }
     int getStoredFighting() const { return storedFighting_; }
     game::Hero* getShowcaseHero() const { return showcaseHero_.get(); }
@@ -57,4 +61,5 @@ class RunesScene : public BaseUI {
     int selectedGroup_ = 1;
     int storedFighting_ = 0;
     engine::RefPtr<game::Hero> showcaseHero_;
+    LoopHeadView* carousel_ = nullptr;  // a child of the layout root
 };

@@ -1,6 +1,7 @@
 #include "views/WeaponScene.h"
 
 #include <string>
+#include <vector>
 
 #include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
@@ -17,6 +18,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 
 namespace sp = screenparts;
@@ -26,6 +28,7 @@ namespace {
 constexpr int kArtifactButtons = 5;
 constexpr int kEpGift = 9;
 constexpr int kGemGift = 14;
+const std::vector<int> kCarouselHeroes = {3, 1, 2, 5, 4};
 
 engine::EventHub* hub() {
     return engine::Runtime::getInstance()->getEventHub();
@@ -81,6 +84,11 @@ bool WeaponScene::init() {
     wireArtifactButtons();
 
     if (engine::Node* root = getLayoutRoot()) {
+        carousel_ = LoopHeadView::create();
+        carousel_->setOwerner(this);
+        carousel_->initHead(kCarouselHeroes, heroId_);
+        carousel_->setPositionX(carousel_->getPositionX() + origin_.x);
+        root->addChild(carousel_, 1);
         if (ScrollBgLayer* bg = ScrollBgLayer::create("yh")) {
             bg->setPosition(engine::Vec2(0, 0));
             bg->setName("scrollBgLayer");
@@ -348,14 +356,16 @@ void WeaponScene::ClickButtonResponse(engine::Node* button) {
     if (name == "back_btn") {
         close();
     } else if (name == "upgrade_btn") {
-        if (user->subEP(button->getTag()))
+        if (user->subEP(button->getTag())) {
             user->addArtifactLevelById(artifactId_, 1);
-        else
+            user->saveSoon();
+        } else
             PublicPopWin::showGift(kEpGift, {}, {});
     } else if (name == "buy_btn") {
-        if (user->subGem(button->getTag()))
+        if (user->subGem(button->getTag())) {
             user->addArtifactById(artifactId_);
-        else
+            user->saveSoon();
+        } else
             PublicPopWin::showGift(kGemGift, {}, {});
     } else if (name == "equip_btn") {
         equip();
@@ -371,6 +381,7 @@ void WeaponScene::equip() {
     const int needLevel = r ? r->needLevel : 0;
     if (user->isOwnArtifact(artifactId_) && hero && hero->level >= needLevel) {
         user->setArtifact(artifactId_, heroId_);
+        user->saveSoon();
         return;
     }
     if (hero) {

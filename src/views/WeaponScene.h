@@ -7,13 +7,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "ui/BaseUI.h"
+#include "views/LoopHeadViewDelegate.h"
+
+class LoopHeadView;
 
 namespace game {
 class Artifact;
 class Hero;
 }  // namespace game
 
-class WeaponScene : public BaseUI {
+class WeaponScene : public BaseUI, public LoopHeadViewDelegate {
   public:
     static constexpr int kTag = 12;
 
@@ -34,10 +37,11 @@ class WeaponScene : public BaseUI {
     void loadData();
     void showLevelUpAnim();
     // The carousel's call when a drag ends on a hero.
-    void dragEndNode(int heroId) { switchRole(heroId); }
+    void dragEndNode(int heroId) override { switchRole(heroId); }
     void close();
 
     int getHeroId() const { return heroId_; }
+    LoopHeadView* getCarousel() const { return carousel_; }
     int getArtifactId() const { return artifactId_; }
     game::Hero* getShowcaseHero() const { return showcaseHero_.get(); }
     game::Artifact* getShowcaseArtifact() const { return showcaseArtifact_.get(); }
@@ -62,6 +66,7 @@ class WeaponScene : public BaseUI {
     int heroId_ = 2;
     int artifactId_ = 1;
     engine::RefPtr<game::Hero> showcaseHero_;
+    LoopHeadView* carousel_ = nullptr;  // a child of the layout root
     engine::RefPtr<game::Artifact> showcaseArtifact_;
     engine::Node* chipsRes_ = nullptr;
 };

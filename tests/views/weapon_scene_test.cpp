@@ -7,6 +7,8 @@
 
 #include "game/Artifact.h"
 #include "game/Hero.h"
+#include "views/LoopHeadView.h"
+#include "views/headNode.h"
 #include "views/ArmoryFixture.h"
 
 namespace {
@@ -219,6 +221,23 @@ TEST_F(WeaponSceneTest, TheCarouselHeroBecomesTheSelectedHeroOnlyWhenOwned) {
     EXPECT_EQ(user()->getHeroId(), 1);
     EXPECT_EQ(textOf(panel(), "txt_equLevel"),
               "0/" + std::to_string(Sys::getInstance()->getArtifactById(1)->needLevel));
+}
+
+TEST_F(WeaponSceneTest, TappingAPortraitOfTheCarouselTurnsItAndShowsThatHero) {
+    user()->addHero(1, 5, 0, 0, 0);
+    WeaponScene* screen = open();
+    ASSERT_NE(screen->getCarousel(), nullptr);
+    headNode* middle = screen->getCarousel()->getHeadAtPlace(LoopHeadView::kMiddlePlace);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->getHeroId(), 2);
+    headNode* above = screen->getCarousel()->getHeadAtPlace(LoopHeadView::kMiddlePlace - 1);
+    ASSERT_NE(above, nullptr);
+    const int heroAbove = above->getHeroId();
+    ASSERT_EQ(heroAbove, 1);
+    touch(centreOf(above->getPortrait()));
+    frames(90);
+    EXPECT_EQ(screen->getHeroId(), heroAbove);
+    EXPECT_EQ(user()->getHeroId(), heroAbove);
 }
 
 TEST_F(WeaponSceneTest, PressingAnArtifactButtonSelectsIt) {

@@ -54,13 +54,13 @@ def pop_weapon():
     ids = Ids()
     buttons = []
     for i in range(1, 6):
-        buttons.append(button(ids, f"weaponBtn_{i}", "item_frame", (110, 650 - 128 * (i - 1)), [
+        buttons.append(button(ids, f"weaponBtn_{i}", "item_frame", (330 + 125 * (i - 1), 650), [
             sprite(ids(), "currentChoose", COMMON + "shine.png", (55, 55), visible=False),
             *stars(ids, (14, 12), 20, 0.25),
             sprite(ids(), "container_equHero", "ui/hero/hero_1.png", (98, 96), scale=0.2, visible=False),
             mark(ids, (10, 100)),
         ], tag=100 + i))
-    role_base = {"kind": "node", "id": ids(), "name": "roleBase", "position": [760, 200], "children": [
+    role_base = {"kind": "node", "id": ids(), "name": "roleBase", "position": [900, 170], "children": [
         text(ids, "txt_name", "", (0, 470), 30),
         text(ids, "txt_fightForce", "", (0, 430)),
         text(ids, "txt_level", "0/0", (0, 395)),
