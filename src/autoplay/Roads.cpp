@@ -1,5 +1,6 @@
 #include "autoplay/Roads.h"
 
+#include "autoplay/ArmoryRoad.h"
 #include "autoplay/GiftsRoad.h"
 #include "autoplay/HeroRoad.h"
 #include "autoplay/HubRoad.h"
@@ -15,6 +16,8 @@ std::vector<std::unique_ptr<Road>> makeRoads() {
     // the hub's turns follow one another in this order, the quit window last.
     roads.push_back(std::make_unique<TutorialRoad>());
     roads.push_back(std::make_unique<HubRoad>());
+    // A veteran visits the artifact and badge screens before the hub's later turns.
+    roads.push_back(std::make_unique<ArmoryRoad>());
     roads.push_back(std::make_unique<GiftsRoad>());
     roads.push_back(std::make_unique<SettingsRoad>());
     roads.push_back(std::make_unique<HeroRoad>());
