@@ -125,6 +125,7 @@ ContentChecker::Result ContentChecker::run() {
     checkHub();
     checkMapScreen(c, *c.sys);
     checkGiftContent();
+    checkArmoryContent(*c.sys);
     return problems_.empty() ? OK : PROBLEMS;
 }
 

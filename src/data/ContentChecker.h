@@ -71,6 +71,11 @@ class ContentChecker {
     // and nodes, timelines, pictures, texts and sounds (ContentCheckerGifts.cpp).
     void checkGiftContent();
 
+    // Artifact and badge screens: their layouts, nodes and timelines, the EP counter, the
+    // badge animations and dictionary, the tutorial targets, the artifact and badge tables'
+    // coverage, pictures, texts and sounds (ContentCheckerArmory.cpp).
+    void checkArmoryContent(const Sys& sys);
+
     // Battle actors: bodies, halos, explosions, hit effects and their sounds
     // (ContentCheckerActors.cpp).
     void checkActorContent(Context& c, const Sys& s);
