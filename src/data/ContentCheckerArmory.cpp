@@ -49,17 +49,19 @@ std::vector<ScreenLayout> armoryLayouts() {
         weapon.nodes.push_back({"currentChoose", kAny, button});
         weapon.nodes.push_back({"container_equHero", kPicture, button});
         weapon.nodes.push_back({"cntNode", kAny, button});
-        for (int j = 1; j <= 5; ++j) weapon.nodes.push_back({"star" + std::to_string(j), kAny, button});
+        for (int j = 1; j <= 5; ++j)
+            weapon.nodes.push_back({"star" + std::to_string(j), kAny, button});
     }
     weapon.nodes.push_back({"roleBase", kAny, ""});
-    for (const char* label : {"txt_name", "txt_fightForce", "txt_level", "txt_attack", "txt_attackUp",
-                              "txt_active", "txt_activezhuanShu", "txt_activeNum", "txt_equLevel",
-                              "txt_attackAddition"})
+    for (const char* label :
+         {"txt_name", "txt_fightForce", "txt_level", "txt_attack", "txt_attackUp", "txt_active",
+          "txt_activezhuanShu", "txt_activeNum", "txt_equLevel", "txt_attackAddition"})
         weapon.nodes.push_back({label, kLabel, "roleBase"});
     for (const char* picture : {"container_rolePicEqu", "container_rolePic", "label_purple"})
         weapon.nodes.push_back({picture, kPicture, "roleBase"});
     weapon.nodes.push_back({"upArrow", kAny, "roleBase"});
-    for (int j = 1; j <= 5; ++j) weapon.nodes.push_back({"star" + std::to_string(j), kAny, "roleBase"});
+    for (int j = 1; j <= 5; ++j)
+        weapon.nodes.push_back({"star" + std::to_string(j), kAny, "roleBase"});
     for (const char* button : {"equip_btn", "upgrade_btn", "buy_btn", "back_btn"})
         weapon.nodes.push_back({button, kButton, ""});
     weapon.nodes.push_back({"font_equiped", kAny, "equip_btn"});
@@ -91,7 +93,8 @@ std::vector<ScreenLayout> armoryLayouts() {
     for (const char* node : {"fillBase", "font_fill", "font_unlock", "lockPic", "unlockTips"})
         badge.nodes.push_back({node, kAny, ""});
 
-    ScreenLayout chips{"blazewingUI/Chips_res.csb", false,
+    ScreenLayout chips{"blazewingUI/Chips_res.csb",
+                       false,
                        {{"res_chips", kAny, ""},
                         {"goldNum", kLabel, "res_chips"},
                         {"add_btn", kButton, "res_chips"}}};
@@ -153,9 +156,11 @@ void ContentChecker::checkArmoryContent(const Sys& sys) {
 
     for (const Sys::Hero* hero : sys.getHeroList()) {
         const std::string animation = "blazewingUI/proRole_" + std::to_string(hero->id) + ".csb";
-        if (!fileExists(animation)) report("badge screen", hero->id, "animation " + animation + " is missing");
+        if (!fileExists(animation))
+            report("badge screen", hero->id, "animation " + animation + " is missing");
         const std::string chips = "blazewingUI/Common/chips_" + std::to_string(hero->id) + ".png";
-        if (!fileExists(chips)) report("badge screen", hero->id, "picture " + chips + " is missing");
+        if (!fileExists(chips))
+            report("badge screen", hero->id, "picture " + chips + " is missing");
         for (int group = 1; group <= kGroups; ++group)
             for (int level = 1; level <= kBadgeLevels; ++level)
                 if (!sys.getWarpatternNodeByHero(hero->id, group, level))
@@ -172,9 +177,11 @@ void ContentChecker::checkArmoryContent(const Sys& sys) {
     for (const Sys::Artifact* artifact : artifacts) {
         const std::string quality =
             "blazewingUI/PopWeapon/quality_" + std::to_string(artifact->quality) + ".png";
-        if (!fileExists(quality)) report("data/sys_artifacts.xml", artifact->id, "picture " + quality + " is missing");
+        if (!fileExists(quality))
+            report("data/sys_artifacts.xml", artifact->id, "picture " + quality + " is missing");
         const std::string head = "ui/hero/hero_" + std::to_string(artifact->proper) + ".png";
-        if (!fileExists(head)) report("data/sys_artifacts.xml", artifact->id, "picture " + head + " is missing");
+        if (!fileExists(head))
+            report("data/sys_artifacts.xml", artifact->id, "picture " + head + " is missing");
     }
 
     auto readTable = [this](const char* file) {
@@ -191,7 +198,8 @@ void ContentChecker::checkArmoryContent(const Sys& sys) {
     for (const char* key : {"fighting", "equip", "unequipped", "activate", "unactivate", "atkBuff",
                             "equipHint", "hint_11", "TiShiWeapon", "strengthenSuccess"})
         if (!texts.isMap() || texts.asMap().find(key) == texts.asMap().end())
-            report("data/text.plist", key, "text is missing (the artifact and badge screens need it)");
+            report("data/text.plist", key,
+                   "text is missing (the artifact and badge screens need it)");
     for (const char* name : {"levelup", "common_button", "light_Runes"})
         if (!fileExists(std::string("sound/") + name + ".ogg"))
             report("armory", "-", std::string("sound sound/") + name + ".ogg is missing");

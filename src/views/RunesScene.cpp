@@ -136,9 +136,8 @@ void RunesScene::onEnter() {
     recorder->record(this, hub()->addCustomListener("NODE_ID", [](engine::CustomEvent&) {
         SoundMgr::playSound("light_Runes", false);
     }));
-    recorder->record(this, hub()->addCustomListener("UDC_EP", [this](engine::CustomEvent&) {
-        refreshShuxing();
-    }));
+    recorder->record(this, hub()->addCustomListener(
+                               "UDC_EP", [this](engine::CustomEvent&) { refreshShuxing(); }));
     recorder->record(this, hub()->addCustomListener("UDC_CHIPS", [this](engine::CustomEvent&) {
         refreshShuxing();
         refreshUI();
@@ -272,8 +271,8 @@ void RunesScene::refreshShuxing() {
     const Sys::WarpatternNode* next = nextNode(heroId_, selectedGroup_);
     sp::setTouchable(button, next != nullptr);
     const int level = user->getArmorialLv(heroId_, selectedGroup_);
-    const int cost = level < kTopLevel ? sys->getCostOfArmorial(heroId_, selectedGroup_, level + 1)
-                                       : kNoCost;
+    const int cost =
+        level < kTopLevel ? sys->getCostOfArmorial(heroId_, selectedGroup_, level + 1) : kNoCost;
     sp::setText(button, "fntTxt_chipsCnt", std::to_string(cost));
     sp::show(button, "cntNode", next && pieces >= cost);
 }

@@ -143,7 +143,8 @@ void WeaponScene::addEpCounter() {
     chipsRes_->setName("Chips_res");
     addChild(chipsRes_, 999);
     res->playLoop();
-    if (auto* add = dynamic_cast<engine::ui::Widget*>(sp::find(sp::find(chipsRes_, "res_chips"), "add_btn"))) {
+    if (auto* add = dynamic_cast<engine::ui::Widget*>(
+            sp::find(sp::find(chipsRes_, "res_chips"), "add_btn"))) {
         add->addTouchEventListener([this](engine::Ref* sender, engine::ui::TouchEventType type) {
             onTouchButton(sender, type);
         });
@@ -165,14 +166,12 @@ void WeaponScene::onEnter() {
     recorder->record(this, hub()->addCustomListener("ARTIFACT", [this](engine::CustomEvent&) {
         buttonStatus(artifactId_);
     }));
-    recorder->record(this,
-                     hub()->addCustomListener("ARTIFACT_LEVEL", [this](engine::CustomEvent&) {
-                         buttonStatus(artifactId_);
-                         showLevelUpAnim();
-                     }));
-    recorder->record(this, hub()->addCustomListener("UDC_EP", [this](engine::CustomEvent&) {
-        showEp();
+    recorder->record(this, hub()->addCustomListener("ARTIFACT_LEVEL", [this](engine::CustomEvent&) {
+        buttonStatus(artifactId_);
+        showLevelUpAnim();
     }));
+    recorder->record(
+        this, hub()->addCustomListener("UDC_EP", [this](engine::CustomEvent&) { showEp(); }));
 }
 
 engine::Node* WeaponScene::sceneNode() const {
@@ -269,8 +268,8 @@ void WeaponScene::loadData() {
     const int starCount = level / 10;
 
     sp::setText(panel, "txt_name", r->name);
-    sp::setText(panel, "txt_fightForce", "+" + GBKToUTF8("fighting") +
-                                             std::to_string(calcArtifactFighting(artifactId_)));
+    sp::setText(panel, "txt_fightForce",
+                "+" + GBKToUTF8("fighting") + std::to_string(calcArtifactFighting(artifactId_)));
     sp::setText(panel, "txt_level", std::to_string(level) + "/" + std::to_string(r->maxLevel));
     sp::setText(panel, "txt_attack", std::to_string(attackNow));
     sp::setText(panel, "txt_attackUp", std::to_string(attackNext));
@@ -301,15 +300,16 @@ void WeaponScene::loadData() {
 
     const UserData::HeroData* carouselHero = user->getHeroById(heroId_);
     const int heroLevel = carouselHero ? carouselHero->level : 0;
-    sp::setText(panel, "txt_equLevel", std::to_string(heroLevel) + "/" + std::to_string(r->needLevel));
+    sp::setText(panel, "txt_equLevel",
+                std::to_string(heroLevel) + "/" + std::to_string(r->needLevel));
     sp::setTextColor(panel, "txt_equLevel", heroLevel < r->needLevel ? sp::kRed : sp::kGreen);
     sp::setPicture(sp::find(panel, "label_purple"),
                    "blazewingUI/PopWeapon/quality_" + std::to_string(r->quality) + ".png");
     sp::setText(panel, "txt_attackAddition",
                 GBKToUTF8("atkBuff") + std::to_string(static_cast<int>(r->atkBuff * 100)) + "%");
-    sp::setText(panel, "txt_activeNum",
-                "(+" + std::to_string(static_cast<int>(static_cast<float>(attackNow) * r->atkBuff)) +
-                    ")");
+    sp::setText(
+        panel, "txt_activeNum",
+        "(+" + std::to_string(static_cast<int>(static_cast<float>(attackNow) * r->atkBuff)) + ")");
 
     if (engine::Node* upgrade = sp::find(scene, "upgrade_btn")) {
         sp::setText(upgrade, "fntTxt_stoneCnt", "+" + std::to_string(upgradeCost));

@@ -42,8 +42,11 @@ TEST(ContentCheckerArmory, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.edit("blazewingUI/PopBadge.csb", rename("HuiZhan_shine", "shine")); },
          "blazewingUI/PopBadge.csb: btn_1/HuiZhan_shine: node is missing"},
         {[](auto& c) { c.edit("blazewingUI/PopBadge.csb", rename("add_btn", "buy_btn")); },
-         "blazewingUI/PopBadge.csb: buy_btn: would hide the second-weapon window's tutorial target"},
-        {[](auto& c) { c.edit("blazewingUI/PopBadge.csb", replaceAll("\"tag\": 403", "\"tag\": 0")); },
+         "blazewingUI/PopBadge.csb: buy_btn: would hide the second-weapon window's tutorial "
+         "target"},
+        {[](auto& c) {
+             c.edit("blazewingUI/PopBadge.csb", replaceAll("\"tag\": 403", "\"tag\": 0"));
+         },
          "blazewingUI/PopBadge.csb: unlock_btn: tutorial target has no tag"},
         {[](auto& c) { c.edit("blazewingUI/Chips_res.csb", rename("goldNum", "epNum")); },
          "blazewingUI/Chips_res.csb: res_chips/goldNum: node is missing"},
@@ -55,8 +58,9 @@ TEST(ContentCheckerArmory, EachPlantedFaultIsReportedOnItsOwnLine) {
          "zifu/zifu.plist: lv: text is missing (the badge levels need it)"},
         {[](auto& c) {
              c.edit("data/sys_wenzhangs.xml",
-                    replaceAll("<integer>234</integer>\n\t\t<key>heroId</key>\n\t\t<integer>2</integer>",
-                               "<integer>234</integer><key>heroId</key><integer>9</integer>"));
+                    replaceAll(
+                        "<integer>234</integer>\n\t\t<key>heroId</key>\n\t\t<integer>2</integer>",
+                        "<integer>234</integer><key>heroId</key><integer>9</integer>"));
          },
          "data/sys_wenzhangs.xml: 2: no badge node for group 3 level 4"},
         {[](auto& c) { c.remove("sound/light_Runes.ogg"); },

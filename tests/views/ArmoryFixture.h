@@ -50,7 +50,9 @@ class ArmoryTest : public windowtest::WindowTest {
         touch(centreOf(button));
         frames(1);
     }
-    void press(BaseUI* screen, const std::string& name) { press(screen->getNodeByName(name.c_str())); }
+    void press(BaseUI* screen, const std::string& name) {
+        press(screen->getNodeByName(name.c_str()));
+    }
 
     void key(engine::KeyCode code) {
         hub()->dispatchKey(code, true);
@@ -91,14 +93,16 @@ class ArmoryTest : public windowtest::WindowTest {
         if (!PublicPopWin::Publiclayer) return 0;
         for (engine::Node* child : PublicPopWin::Publiclayer->getChildren())
             if (engine::Node* tips = find(child, "txt_tips"))
-                if (auto* t = dynamic_cast<engine::ui::Text*>(tips); t && t->getString() == text) ++n;
+                if (auto* t = dynamic_cast<engine::ui::Text*>(tips); t && t->getString() == text)
+                    ++n;
         return n;
     }
 
     // Whether a window of that class was opened: the window itself on the layer, or the
     // stand-in's line while it is not built.
     bool opened(const std::string& className, const std::string& csbName) const {
-        if (PublicPopWin::Publiclayer && PublicPopWin::Publiclayer->getChildByName(csbName)) return true;
+        if (PublicPopWin::Publiclayer && PublicPopWin::Publiclayer->getChildByName(csbName))
+            return true;
         return countLog(className + ": window not available") > 0;
     }
 

@@ -7,9 +7,9 @@
 
 #include "game/Artifact.h"
 #include "game/Hero.h"
+#include "views/ArmoryFixture.h"
 #include "views/LoopHeadView.h"
 #include "views/headNode.h"
-#include "views/ArmoryFixture.h"
 
 namespace {
 
