@@ -4,7 +4,9 @@
 
 #include "app/SceneLoader.h"
 #include "data/Sys.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
 #include "ui/PublicPopWin.h"
@@ -50,17 +52,25 @@ bool ArmoryRoad::ready(const void* shown, float dt) {
 }
 
 bool ArmoryRoad::act(Pilot& pilot, float dt) {
-    engine::Node* layer = PublicPopWin::Publiclayer;
-    auto* weapon = dynamic_cast<WeaponScene*>(layer);
-    auto* runes = dynamic_cast<RunesScene*>(layer);
+    // The screen is looked for on the running scene: the pop-up layer pointer may outlive it.
+    engine::Scene* running = engine::Runtime::getInstance()->getRunningScene();
+    WeaponScene* weapon = nullptr;
+    RunesScene* runes = nullptr;
+    BaseUI* hub = nullptr;
+    if (running) {
+        for (engine::Node* child : running->getChildren()) {
+            if (!weapon) weapon = dynamic_cast<WeaponScene*>(child);
+            if (!runes) runes = dynamic_cast<RunesScene*>(child);
+            if (!hub) hub = dynamic_cast<BaseUI*>(child);
+        }
+    }
     if (weapon || runes) {
         if (BaseUI* win = newestWindow()) return onWindow(pilot, win, dt);
         return weapon ? onWeapon(pilot, weapon, dt) : onRunes(pilot, runes, dt);
     }
-    if (SceneLoader::_instance && SceneLoader::_instance->getCurDef() == MAIN) {
-        auto* hub = dynamic_cast<BaseUI*>(layer);
-        if (hub && !newestWindow()) return onHub(pilot, hub, dt);
-    }
+    if (hub && SceneLoader::_instance && SceneLoader::_instance->getCurDef() == MAIN &&
+        !newestWindow())
+        return onHub(pilot, hub, dt);
     shown_ = nullptr;
     return false;
 }

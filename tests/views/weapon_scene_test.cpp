@@ -7,6 +7,7 @@
 
 #include "game/Artifact.h"
 #include "game/Hero.h"
+#include "sound/SoundMgr.h"
 #include "views/ArmoryFixture.h"
 #include "views/LoopHeadView.h"
 #include "views/headNode.h"
@@ -127,6 +128,7 @@ TEST_F(WeaponSceneTest, UpgradingWithExactlyTheCostOrOneEpLess) {
         user()->addEP(r->costBase - c.shortBy);
         WeaponScene* screen = open();
         logLines_.clear();
+        SoundMgr::reset();
         press(screen, "upgrade_btn");
         EXPECT_EQ(user()->getArtifactLevelById(1), c.levelAfter);
         if (c.shortBy == 0) {
@@ -135,11 +137,13 @@ TEST_F(WeaponSceneTest, UpgradingWithExactlyTheCostOrOneEpLess) {
             EXPECT_EQ(textOf(screen->getNodeByName("upgrade_btn"), "fntTxt_stoneCnt"),
                       "+" + std::to_string(r->costBase + r->costStep));
             EXPECT_EQ(textOf(screen->getChipsRes(), "goldNum"), "0");
+            EXPECT_EQ(SoundMgr::sounds.count(SoundMgr::pathFor("levelup")), 1u);
             EXPECT_FALSE(giftOpened(9));
         } else {
             EXPECT_EQ(user()->getEP(), r->costBase - 1);
             EXPECT_EQ(textOf(panel(), "txt_level"), "1/" + std::to_string(r->maxLevel));
             EXPECT_TRUE(giftOpened(9));
+            EXPECT_EQ(SoundMgr::sounds.count(SoundMgr::pathFor("levelup")), 0u);
         }
         SceneLoader::loadScene(MAIN, engine::Value());
         frames(3);
