@@ -54,8 +54,10 @@ def pop_weapon():
     ids = Ids()
     buttons = []
     for i in range(1, 6):
-        buttons.append(button(ids, f"weaponBtn_{i}", "item_frame", (330 + 125 * (i - 1), 650), [
+        buttons.append(button(ids, f"weaponBtn_{i}", "item_frame", (330 + 125 * (i - 1), 600), [
             sprite(ids(), "currentChoose", COMMON + "shine.png", (55, 55), visible=False),
+            # The shipped table's i-th artifact flies body 50 + i.
+            sprite(ids(), "pic", f"res/model_shenqi/model_shenqi_{50 + i}.png", (55, 58), scale=0.5),
             *stars(ids, (14, 12), 20, 0.25),
             sprite(ids(), "container_equHero", "ui/hero/hero_1.png", (98, 96), scale=0.2, visible=False),
             mark(ids, (10, 100)),
@@ -103,35 +105,35 @@ def pop_badge():
     boards = []
     for h in HEROES:
         group_pics = [sprite(ids(), f"pic_{g}", f"blazewingUI/Common/chips_{h}.png",
-                             (150 * ((g - 1) % 3), -120 * ((g - 1) // 3)), scale=0.8) for g in range(1, 6)]
-        boards.append({"kind": "node", "id": ids(), "name": f"badge_{h}", "position": [360, 560],
+                             (130 * ((g - 1) % 3), -130 * ((g - 1) // 3)), scale=0.8) for g in range(1, 6)]
+        boards.append({"kind": "node", "id": ids(), "name": f"badge_{h}", "position": [620, 580],
                        "visible": h == 1, "children": group_pics})
     group_buttons = []
     for g in range(1, 6):
-        x, y = 330 + 150 * ((g - 1) % 3), 560 - 120 * ((g - 1) // 3)
+        x, y = 620 + 130 * ((g - 1) % 3), 580 - 130 * ((g - 1) // 3)
         group_buttons.append(button(ids, f"btn_{g}", "item_frame", (x, y), [
             sprite(ids(), "HuiZhan_shine", COMMON + "shine.png", (50, 50), visible=False),
-            bitmap_text(ids, "fntTxt_level", "Lv.0", (50, -10)),
+            bitmap_text(ids, "fntTxt_level", "Lv.0", (55, 18), scale=0.6),
             mark(ids, (90, 90)),
         ], tag=300 + g))
     bonuses = []
     for g in range(1, 6):
-        bonuses.append({"kind": "node", "id": ids(), "name": f"proBase_{g}", "position": [900, 560 - 52 * (g - 1)],
+        bonuses.append({"kind": "node", "id": ids(), "name": f"proBase_{g}", "position": [1040, 600 - 52 * (g - 1)],
                         "children": [sprite(ids(), "arrow", COMMON + "arrow_right.png", (-30, 0), scale=0.4,
                                             visible=False),
                                      text(ids, "txt_proNum", "+0", (0, 0))]})
     fill = {"kind": "node", "id": ids(), "name": "fillBase", "position": [890, 72], "children": [
         sprite(ids(), "container_res", COMMON + "chips_1.png", (0, 0), scale=0.6),
-        bitmap_text(ids, "fntTxt_resCnt", "0", (70, 0)),
-        button(ids, "add_btn", "btn_add", (150, 0), tag=401),
+        bitmap_text(ids, "fntTxt_resCnt", "0", (55, 0), scale=0.8),
+        button(ids, "add_btn", "btn_add", (115, 0), tag=401),
     ]}
     controls = [
-        button(ids, "strength_btn", "btn_strengthen", (1140, 67), [
-            sprite(ids(), "container_chips", COMMON + "chips_1.png", (40, 36), scale=0.5),
-            bitmap_text(ids, "fntTxt_chipsCnt", "0", (120, 36)),
+        button(ids, "strength_btn", "btn_orange", (1140, 67), [
+            sprite(ids(), "container_chips", COMMON + "chips_1.png", (45, 36), scale=0.4),
+            bitmap_text(ids, "fntTxt_chipsCnt", "0", (125, 36), scale=0.7),
             mark(ids, (190, 70)),
-            sprite(ids(), "font_fill", "blazewingUI/PopBuyFightTools/btnFont_buy.png", (100, 80), visible=False),
-            sprite(ids(), "font_unlock", "blazewingUI/PopBuyFightTools/btnFont_buy.png", (100, 80)),
+            text(ids, "font_fill", "Strengthen", (100, 92), 24, anchor=[0.5, 0.5], visible=False),
+            text(ids, "font_unlock", "Activate", (100, 92), 24, anchor=[0.5, 0.5]),
         ], tag=402),
         sprite(ids(), "lockPic", "blazewingUI/MainView/lockPic.png", (560, 200)),
         text(ids, "unlockTips", "", (600, 200)),
@@ -145,7 +147,7 @@ def pop_badge():
 
 def chips_res():
     ids = Ids()
-    panel = {"kind": "node", "id": ids(), "name": "res_chips", "position": [1000, 714], "children": [
+    panel = {"kind": "node", "id": ids(), "name": "res_chips", "position": [700, 714], "children": [
         sprite(ids(), "gold_icon", COMMON + "expStone.png", (0, 0), scale=0.6),
         bitmap_text(ids, "goldNum", "0", (80, 0)),
         button(ids, "add_btn", "btn_add", (170, 0), tag=1),
