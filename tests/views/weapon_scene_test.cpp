@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/SysLoader.h"
 #include "game/Artifact.h"
 #include "game/Hero.h"
 #include "sound/SoundMgr.h"
@@ -55,6 +56,26 @@ TEST_F(WeaponSceneTest, TheScreenIsBuiltWithTheArtifactTableAndTheActiveHero) {
     ASSERT_NE(screen->getShowcaseArtifact(), nullptr);
     EXPECT_EQ(screen->getShowcaseArtifact()->getParent()->getName(), "artifctContainer");
     EXPECT_EQ(screen->getShowcaseHero()->getParent()->getName(), "pigContainer");
+}
+
+TEST_F(WeaponSceneTest, AShortArtifactTableHidesTheSpareButtonsAndSaysSo) {
+    // The tables loaded afresh with only the first three artifacts.
+    if (Sys::_instance) Sys::_instance->release();
+    Sys::_instance = Sys::load([](const std::string& name) {
+        engine::ValueList rows = loadSysFile(name);
+        if (name == "sys_artifacts.xml" && rows.size() > 3) rows.resize(3);
+        return rows;
+    });
+    ASSERT_EQ(Sys::getInstance()->getArtifactList().size(), 3u);
+    WeaponScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(countLog("WeaponScene: 3 artifacts for 5 buttons"), 1);
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(weaponButton(i)->isVisible(), i <= 3);
+        EXPECT_EQ(touchable(screen, "weaponBtn_" + std::to_string(i)), i == 2 || i == 3);
+    }
+    EXPECT_EQ(textOf(panel(), "txt_name"), Sys::getInstance()->getArtifactById(1)->name);
 }
 
 TEST_F(WeaponSceneTest, StarsAreTheLevelInTens) {
