@@ -27,8 +27,8 @@ inline constexpr engine::Color3B kGreen{0, 128, 0};
 inline constexpr engine::Color3B kRed{255, 0, 0};
 
 // The screens' key rule. Back: nothing while the tutorial overlay ("guide") is on the pop-up
-// layer; else the newest open window's escape, or `close` when none is open. Menu: logged.
-// True when the key asked the screen to close.
+// layer; else the newest open window's escape, or, when no window is open, true: the screen
+// should close. Menu: only logged.
 bool backKeyCloses(engine::KeyCode code);
 
 }  // namespace screenparts
