@@ -71,20 +71,24 @@ TEST_F(ArmoryRoadTest, AVeteranStrengthensTheFirstBadgeGroup) {
     EXPECT_EQ(currentDef(), MAIN);
 }
 
-TEST_F(ArmoryRoadTest, TheTutorialUnlocksTheSecondWeaponAndGoesBack) {
+TEST_F(ArmoryRoadTest, TheTutorialUnlocksAndBuysTheSecondWeaponAndGoesBack) {
     user()->addHero(1, 3, 0, 0, 0);
     user()->addHero(2, 1, 0, 0, 0);
     user()->setHero(1);
+    user()->addGem(100000);
     user()->setNewbieGuideCnt(4030);
     RunesScene* screen = enter<RunesScene>(RUNES);
     ASSERT_NE(screen, nullptr);
     startPilot();
     seconds(8);
-    EXPECT_TRUE(opened("PopOpenWeapon", "PopOpenWeapon"));
+    EXPECT_NE(screen->getChildByName("PopOpenWeapon"), nullptr);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4040);
-    // What the second-weapon window's purchase moves the tutorial to.
-    user()->setNewbieGuideCnt(4050);
-    seconds(3);
+    seconds(8);
+    EXPECT_EQ(screen->getChildByName("PopOpenWeapon"), nullptr);
+    EXPECT_TRUE(user()->getHeroById(2)->isOpenSecondWeapon());
+    EXPECT_GE(user()->getArmorialPieceCntById(2), 1200);
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 4050);
+    seconds(8);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4060);
     EXPECT_EQ(currentDef(), MAIN);
 }

@@ -214,6 +214,7 @@ TEST_F(RunesSceneTest, TheTutorialShowsHeroTwoAndMovesOnFromUnlockAndBack) {
     user()->addHero(1, 5, 0, 0, 0);
     user()->addHero(2, 1, 0, 0, 0);
     user()->setHero(1);
+    user()->addGem(100000);
     user()->setNewbieGuideCnt(4030);
     RunesScene* screen = enter<RunesScene>(RUNES);
     ASSERT_NE(screen, nullptr);
@@ -224,7 +225,17 @@ TEST_F(RunesSceneTest, TheTutorialShowsHeroTwoAndMovesOnFromUnlockAndBack) {
     frames(6);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4040);
 
-    user()->setNewbieGuideCnt(4050);
+    // The second-weapon window's purchase moves the tutorial on and opens the weapon.
+    settle();
+    auto* window = dynamic_cast<BaseUI*>(screen->getChildByName("PopOpenWeapon"));
+    ASSERT_NE(window, nullptr);
+    press(window, "buy_btn");
+    frames(2);
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 4050);
+    EXPECT_TRUE(user()->getHeroById(2)->isOpenSecondWeapon());
+    EXPECT_FALSE(visible(screen, "unlock_btn"));
+    EXPECT_EQ(tipsShowing(BaseUI::GBKToUTF8("TiShiWeapon")), 1);
+
     press(screen, "back_btn");
     frames(2);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4060);
