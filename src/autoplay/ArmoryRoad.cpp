@@ -1,5 +1,6 @@
 #include "autoplay/ArmoryRoad.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/SceneLoader.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
+#include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
 #include "views/RunesScene.h"
 #include "views/WeaponScene.h"
@@ -30,7 +32,36 @@ BaseUI* newestWindow() {
     return win;
 }
 
+// A node's rectangle in screen space.
+engine::Rect worldRect(const engine::Node* node, const engine::Rect& local) {
+    const engine::Vec2 a = node->convertToWorldSpace(local.origin);
+    const engine::Vec2 b =
+        node->convertToWorldSpace(engine::Vec2(local.getMaxX(), local.getMaxY()));
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return engine::Rect(x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0);
+}
+
 }  // namespace
+
+bool ArmoryRoad::tapFramed(Pilot& pilot, BaseUI* screen, engine::Node* target) {
+    if (!target || !target->isVisible()) return false;
+    const engine::Size size = target->getContentSize();
+    const engine::Rect button = worldRect(target, engine::Rect(0, 0, size.width, size.height));
+    engine::Vec2 spot(button.getMidX(), button.getMidY());
+    // While the tutorial frames a target, only touches inside its frame get through: a player
+    // taps the part of the button inside the frame.
+    auto* guide = dynamic_cast<NewbieGuide*>(screen->getChildByName("guide"));
+    if (guide && guide->isBlockOutside() && guide->getHoleRect().size.width > 0) {
+        const engine::Rect hole = worldRect(guide, guide->getHoleRect());
+        const float x0 = std::max(hole.getMinX(), button.getMinX());
+        const float x1 = std::min(hole.getMaxX(), button.getMaxX());
+        const float y0 = std::max(hole.getMinY(), button.getMinY());
+        const float y1 = std::min(hole.getMaxY(), button.getMaxY());
+        if (x0 < x1 && y0 < y1) spot = engine::Vec2((x0 + x1) / 2, (y0 + y1) / 2);
+    }
+    pilot.tap(spot);
+    return true;
+}
 
 bool ArmoryRoad::isVeteran() {
     UserData* user = UserData::getInstance();
@@ -82,7 +113,7 @@ bool ArmoryRoad::onHub(Pilot& pilot, BaseUI* hub, float dt) {
     if (!node || !node->isVisible()) return false;
     if (!ready(hub, dt)) return true;
     engine::log("autoplay: hub %s", button);
-    pilot.tapCentre(node);
+    tapFramed(pilot, hub, node);
     tapped();
     return true;
 }
@@ -91,7 +122,10 @@ bool ArmoryRoad::onWindow(Pilot& pilot, BaseUI* win, float dt) {
     if (!ready(win, dt)) return true;
     const int step = UserData::getInstance()->getNewbieGuideCnt();
     const bool buy = win->getName() == "PopOpenWeapon" && (step == kBuyStep || isVeteran());
-    if (!pilot.tapNode(win, buy ? "buy_btn" : "close_btn")) win->clickEscape();
+    engine::Node* screen = win->getParent();
+    auto* owner = dynamic_cast<BaseUI*>(screen);
+    engine::Node* button = win->getNodeByName(buy ? "buy_btn" : "close_btn");
+    if (!owner || !tapFramed(pilot, owner, button)) win->clickEscape();
     tapped();
     return true;
 }
@@ -100,7 +134,7 @@ bool ArmoryRoad::onWeapon(Pilot& pilot, WeaponScene* screen, float dt) {
     if (weaponDone_ || !isVeteran()) {
         // Nothing to do here: leave for the hub.
         if (!ready(screen, dt)) return true;
-        pilot.tapNode(screen, "back_btn");
+        tapFramed(pilot, screen, screen->getNodeByName("back_btn"));
         tapped();
         return true;
     }
@@ -136,10 +170,10 @@ bool ArmoryRoad::onWeapon(Pilot& pilot, WeaponScene* screen, float dt) {
     }
     if (std::string(button) == "back_btn") weaponDone_ = true;
     engine::log("autoplay: artifact screen %s", button);
-    if (!pilot.tapNode(screen, button) && !weaponDone_) {
+    if (!tapFramed(pilot, screen, screen->getNodeByName(button)) && !weaponDone_) {
         // The button is not there to press (a short table, a full level): go back instead.
         weaponDone_ = true;
-        pilot.tapNode(screen, "back_btn");
+        tapFramed(pilot, screen, screen->getNodeByName("back_btn"));
     }
     tapped();
     return true;
@@ -163,7 +197,7 @@ bool ArmoryRoad::onRunes(Pilot& pilot, RunesScene* screen, float dt) {
         return false;  // a tutorial step of another screen's road
     }
     engine::log("autoplay: badge screen %s", button);
-    pilot.tapNode(screen, button);
+    tapFramed(pilot, screen, screen->getNodeByName(button));
     tapped();
     return true;
 }

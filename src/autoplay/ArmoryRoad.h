@@ -31,6 +31,9 @@ class ArmoryRoad : public Road {
     bool onWeapon(Pilot& pilot, WeaponScene* screen, float dt);
     bool onRunes(Pilot& pilot, RunesScene* screen, float dt);
     bool onWindow(Pilot& pilot, BaseUI* win, float dt);
+    // Taps `target` where a player would: its middle, or inside the tutorial's frame when one
+    // is shown over `screen`. False when the target is missing or hidden.
+    static bool tapFramed(Pilot& pilot, BaseUI* screen, engine::Node* target);
     // Counts the look at the screen or window; true once the pilot may tap now.
     bool ready(const void* shown, float dt);
     void tapped() { sinceTap_ = 0; }

@@ -62,6 +62,8 @@ class BaseUI : public engine::Layer {
     void openPopWin();
     // Grows the layout root in from half size, then announces "POPWIN_OPEN".
     void popWinAction();
+    // Seconds popWinAction takes: until then the window's nodes are not where they settle.
+    static constexpr float kOpeningTime = 0.15f;
     // Leaves the parent and the registry and announces "POPWIN_CLOSE". The window stays alive
     // until the end of the frame, so the handler that called this may go on; a second call
     // does nothing.

@@ -325,12 +325,14 @@ void RunesScene::onUnlock() {
         return;
     }
     PublicPopWin::showOpenWeapon(heroId_);
+    // The guide frames the window's buy button where it is when the step begins, so the step
+    // waits until the window has grown in.
     scheduleOnce(
         [](float) {
             if (UserData::getInstance()->getNewbieGuideCnt() == kUnlockStep)
                 NewbieGuide::getInstance()->nextGuide(0);
         },
-        0.05f, "unlockGuide");
+        kOpeningTime + 0.05f, "unlockGuide");
 }
 
 void RunesScene::ClickButtonResponse(engine::Node* button) {

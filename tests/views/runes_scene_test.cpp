@@ -221,15 +221,22 @@ TEST_F(RunesSceneTest, TheTutorialShowsHeroTwoAndMovesOnFromUnlockAndBack) {
     EXPECT_EQ(screen->getHeroId(), 2);
     press(screen, "unlock_btn");
     EXPECT_TRUE(opened("PopOpenWeapon", "PopOpenWeapon"));
-    EXPECT_EQ(user()->getNewbieGuideCnt(), 4030);
     frames(6);
+    EXPECT_EQ(user()->getNewbieGuideCnt(), 4030);  // the window is still growing in
+    frames(9);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4040);
 
-    // The second-weapon window's purchase moves the tutorial on and opens the weapon.
+    // The second-weapon window's purchase, tapped where the guide's hand points, moves the
+    // tutorial on and opens the weapon.
     settle();
     auto* window = dynamic_cast<BaseUI*>(screen->getChildByName("PopOpenWeapon"));
     ASSERT_NE(window, nullptr);
-    press(window, "buy_btn");
+    auto* guide = dynamic_cast<NewbieGuide*>(screen->getChildByName("guide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(centreOf(window->getNodeByName("buy_btn"))
+                    .distance(guide->convertToWorldSpace(guide->getTargetCentre())) < 1);
+    touch(guide->convertToWorldSpace(guide->getTargetCentre()));
+    frames(1);
     frames(2);
     EXPECT_EQ(user()->getNewbieGuideCnt(), 4050);
     EXPECT_TRUE(user()->getHeroById(2)->isOpenSecondWeapon());
