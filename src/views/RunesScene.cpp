@@ -73,7 +73,8 @@ RunesScene::RunesScene() {
     UserData::HeroData* active = user->getActiveHero();
     const int activeId = active ? active->id : 0;
     heroId_ = activeId < 1 || user->getNewbieGuideCnt() == kUnlockStep ? 2 : activeId;
-    storedFighting_ = calcFighting(activeId, 0);
+    // The force the player has seen last: the active hero's as the screen opens.
+    fighting = calcFighting(activeId, 0);
 }
 
 RunesScene::~RunesScene() {

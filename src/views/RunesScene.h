@@ -43,7 +43,6 @@ class RunesScene : public BaseUI, public LoopHeadViewDelegate {
     int getHeroId() const { return heroId_; }
     LoopHeadView* getCarousel() const { return carousel_; }
     int getSelectedGroup() const { return selectedGroup_; }
-    int getStoredFighting() const { return storedFighting_; }
     game::Hero* getShowcaseHero() const { return showcaseHero_.get(); }
 
   protected:
@@ -59,7 +58,6 @@ class RunesScene : public BaseUI, public LoopHeadViewDelegate {
 
     int heroId_ = 2;
     int selectedGroup_ = 1;
-    int storedFighting_ = 0;
     engine::RefPtr<game::Hero> showcaseHero_;
     LoopHeadView* carousel_ = nullptr;  // a child of the layout root
 };

@@ -49,6 +49,7 @@ TEST_F(RunesSceneTest, TheBoardOfTheActiveHeroIsShown) {
     EXPECT_EQ(screen->getTag(), 9);
     EXPECT_EQ(screen->getHeroId(), 2);
     EXPECT_EQ(screen->getSelectedGroup(), 1);
+    EXPECT_EQ(BaseUI::fighting, BaseUI::calcFighting(2, 0));
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(visible(screen, "badge_" + std::to_string(i)), i == 2) << i;
     EXPECT_EQ(textOf(groupButton(1), "fntTxt_level"), "Lv.2");
