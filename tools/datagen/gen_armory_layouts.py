@@ -147,7 +147,7 @@ def pop_badge():
 
 def chips_res():
     ids = Ids()
-    panel = {"kind": "node", "id": ids(), "name": "res_chips", "position": [700, 714], "children": [
+    panel = {"kind": "node", "id": ids(), "name": "res_chips", "position": [770, 714], "children": [
         sprite(ids(), "gold_icon", COMMON + "expStone.png", (0, 0), scale=0.6),
         bitmap_text(ids, "goldNum", "0", (80, 0)),
         button(ids, "add_btn", "btn_add", (170, 0), tag=1),
