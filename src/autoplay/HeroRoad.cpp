@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "autoplay/Roads.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -77,6 +78,12 @@ bool HeroRoad::act(Pilot& pilot, float dt) {
     // Any other window is not this road's to answer.
     if (win) return false;
     if (waited_ < Pilot::kScreenDelay) return true;
+    // With the tutorial done the pilot plays no more levels: back to the map.
+    if (tutorialFinished()) {
+        pilot.tapNode(view, "back_btn");
+        waited_ = 0;
+        return true;
+    }
     const int book = bookUsed_ ? 0 : firstHeldBook();
     if (book > 0) {
         if (view->getPage() != RoleViewScene::LEVEL_UP_PAGE) {

@@ -1,5 +1,6 @@
 #include "autoplay/MapRoad.h"
 
+#include "autoplay/Roads.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -59,6 +60,12 @@ bool MapRoad::act(Pilot& pilot, float dt) {
     if (map->isLaunching() || pressed_) return false;
     looked_ += dt;
     if (looked_ < Pilot::kScreenDelay) return true;
+    // With the tutorial done the pilot plays no more levels: back to the hub.
+    if (tutorialFinished()) {
+        pilot.tapCentre(BaseUI::seekNodeByName(const_cast<MapSelect*>(map), "back_btn"));
+        looked_ = 0;
+        return true;
+    }
     if (pilot.tapCentre(litCard(map))) {
         pressed_ = true;
         return true;

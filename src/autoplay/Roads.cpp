@@ -1,5 +1,8 @@
 #include "autoplay/Roads.h"
 
+#include "player/UserData.h"
+#include "ui/NewbieGuide.h"
+
 #include "autoplay/ArmoryRoad.h"
 #include "autoplay/GiftsRoad.h"
 #include "autoplay/HeroRoad.h"
@@ -23,6 +26,12 @@ std::vector<std::unique_ptr<Road>> makeRoads() {
     roads.push_back(std::make_unique<HeroRoad>());
     roads.push_back(std::make_unique<MapRoad>());
     return roads;
+}
+
+bool tutorialFinished() {
+    UserData* user = UserData::peekInstance();
+    const std::vector<NewbieGuide::Step>& steps = NewbieGuide::steps();
+    return user && !steps.empty() && user->getNewbieGuideCnt() > steps.back().step;
 }
 
 }  // namespace autoplay

@@ -11,4 +11,8 @@ namespace autoplay {
 // Every screen's road, in the order the pilot asks them.
 std::vector<std::unique_ptr<Road>> makeRoads();
 
+// Whether the profile's tutorial counter is past the guide's last step: the menu screens then
+// lead back towards the hub, whose later turns end the road.
+bool tutorialFinished();
+
 }  // namespace autoplay

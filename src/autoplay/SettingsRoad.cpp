@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/SceneLoader.h"
+#include "autoplay/Roads.h"
 #include "engine/app/Runtime.h"
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
@@ -20,12 +21,6 @@ BaseUI* openWindow(const char* name) {
     for (BaseUI* win : PublicPopWin::openWins)
         if (!win->isClosed() && win->getName() == name) return win;
     return nullptr;
-}
-
-bool tutorialFinished() {
-    const int count = UserData::getInstance()->getNewbieGuideCnt();
-    const std::vector<NewbieGuide::Step>& steps = NewbieGuide::steps();
-    return count > steps.back().step;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 namespace fs = std::filesystem;
 
+#include "engine/io/Plist.h"
+
 namespace {
 
 struct RunResult {
@@ -160,8 +162,8 @@ TEST_F(HeadlessReplay, WithoutAFrameCountARunEndsByItself) {
     // which ends the program as a player's quit does.
     fs::create_directories(here / "Q");
     std::ofstream(here / "Q" / "debug_cfg.json") << "{\"skipNewbieGuide\": true}";
-    RunResult quit = runIn(here, {"--headless", "--autoplay", "--debug-cfg", "--seed", "3",
-                                  "--writable", "Q"});
+    RunResult quit =
+        runIn(here, {"--headless", "--autoplay", "--debug-cfg", "--seed", "3", "--writable", "Q"});
     EXPECT_EQ(quit.exitCode, 0) << quit.output;
     EXPECT_NE(quit.output.find("host call: showQuitDialog()V"), std::string::npos) << quit.output;
 
@@ -211,6 +213,67 @@ TEST_F(HeadlessReplay, AFinishedTutorialTurnsTheCarouselOnTheHub) {
     EXPECT_EQ(turns, 2u) << r.output;
     EXPECT_NE(r.output.find("autoplay: the carousel turned one place and back"), std::string::npos)
         << r.output;
+}
+
+// The screens a run went through, in order, from its "SceneDef->N" lines.
+std::vector<int> sceneDefs(const std::string& log) {
+    std::vector<int> defs;
+    const std::string mark = "SceneDef->";
+    for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+        defs.push_back(std::atoi(log.c_str() + at + mark.size()));
+    return defs;
+}
+
+// A fresh profile's whole road: the tutorial from the first battle to its last step, through
+// the map, the hero screen, two levels, the badge screen and its second weapon, then the quit
+// window, which ends the program before its frame count.
+TEST_F(HeadlessReplay, AFreshRoadPlaysTheWholeTutorialThenQuits) {
+    const fs::path here = freshFolder("fresh-road");
+    RunResult r =
+        runIn(here, {"--headless", "--autoplay", "--seed", "5", "--frames", "240000", "--writable",
+                     "W", "--screenshot-dir", "S", "--screenshot-every", "3000"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("host call: showQuitDialog"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(here / "S" / "shot-240000.png")) << "ended by the quit window";
+    const std::vector<int> expected = {1, 2, 3, 4, 10, 2, 2, 4, 10, 2, 2, 4, 3, 9, 3, 4, 10, 3};
+    EXPECT_EQ(sceneDefs(r.output), expected) << r.output;
+    for (const char* line : {"battle 1001 won, ", "battle 1002 won, ", "NewbieGuideCnt 4080"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line;
+
+    engine::ValueMap profile = engine::plist::readMap((here / "W" / "user.xml").string(),
+                                                      engine::plist::Lookup::ExactPath);
+    EXPECT_EQ(profile["newbieGuideCnt"].asInt(), 4080);
+    EXPECT_GT(profile["mapData0"].get("mapStar").get("1001").asInt(), 0);
+    EXPECT_GT(profile["mapData0"].get("mapStar").get("1002").asInt(), 0);
+    // Hero 2 (the second row of the badge tables): three groups strengthened, weapon open.
+    const engine::ValueList levels = profile["armorialLv"].asList().at(1).asList();
+    for (int group = 0; group < 3; ++group) EXPECT_GE(levels.at(group).asInt(), 1) << group;
+    EXPECT_GE(profile["armorialPiece"].asList().at(1).asInt(), 1200);
+    bool weaponOpen = false;
+    for (const engine::Value& hero : profile["heros"].asList())
+        if (hero.get("id").asInt() == 2) weaponOpen = hero.get("secondWeapon").asInt() == 1;
+    EXPECT_TRUE(weaponOpen);
+}
+
+// A veteran's road: the artifact screen (buy, upgrade, equip), the badge screen (one
+// strengthening), then the hub's errands and the quit window.
+TEST_F(HeadlessReplay, AVeteranVisitsTheArtifactAndBadgeScreensThenQuits) {
+    const fs::path here = freshFolder("veteran-road");
+    fs::create_directories(here / "W");
+    fs::copy_file(fs::path(BW_TEST_FIXTURES) / "profiles/veteran/user.xml",
+                  here / "W" / "user.xml");
+    RunResult r = runIn(
+        here, {"--headless", "--autoplay", "--seed", "5", "--frames", "40000", "--writable", "W"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("host call: showQuitDialog"), std::string::npos) << r.output;
+    std::vector<int> defs = sceneDefs(r.output);
+    defs.resize(std::min<std::size_t>(defs.size(), 5));
+    EXPECT_EQ(defs, (std::vector<int>{3, 12, 3, 9, 3})) << r.output;
+    engine::ValueMap profile = engine::plist::readMap((here / "W" / "user.xml").string(),
+                                                      engine::plist::Lookup::ExactPath);
+    EXPECT_EQ(profile["artifacts"].get("1").asInt(), 2);
+    EXPECT_EQ(profile["enabledArtifacts"].get("1").asInt(), 2);
+    EXPECT_EQ(profile["armorialLv"].asList().at(1).asList().at(0).asInt(), 1);
 }
 
 TEST_F(HeadlessReplay, LogLinesNameWritableFilesWithoutTheirFolder) {
