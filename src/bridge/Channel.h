@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -38,7 +39,7 @@ struct ChannelData {
 };
 
 class Channel {
-public:
+  public:
     Channel() = delete;
 
     // Blocks until the lock is free; the message joins the end of the queue.
@@ -54,6 +55,7 @@ public:
     static void clear();
     static std::size_t pendingForTesting();
 
-    static std::list<ChannelData*> msgList;
+    // Owned until received; whatever is still queued when the program ends is freed with it.
+    static std::list<std::unique_ptr<ChannelData>> msgList;
     static std::mutex lock;
 };
