@@ -1,6 +1,7 @@
-// The menu screens on the headless software view: from asking the navigator for the level map
-// to its first drawn frame (its pictures read afresh each time, as the navigator lets unused
-// ones go when the screen is left), and turning one of its pages with the frame that shows it.
+// The menu screens on the headless software view: from asking the navigator for the hub or the
+// level map to its first drawn frame (its pictures read afresh each time, as the navigator lets
+// unused ones go when the screen is left), and turning one of the map's pages with the frame
+// that shows it.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "views/MainView.h"
 #include "views/MapSelect.h"
 
 namespace {
@@ -47,7 +49,9 @@ void setUp() {
     runtime->setView(engine::HeadlessView::create("bench", engine::Rect(0, 0, 1334, 750), 1.0f));
     // The other screens are plain scenes: the start-up screen would load the whole preload list.
     SceneLoader::setScreenFactory([](SceneDef def, const engine::Value&) -> engine::Scene* {
-        return def == MAP_SELECT ? MapSelect::createScene() : engine::Scene::create();
+        if (def == MAP_SELECT) return MapSelect::createScene();
+        if (def == MAIN) return MainView::createScene();
+        return engine::Scene::create();
     });
     runtime->runWithScene(SceneLoader::createScene());
     runtime->mainLoop(engine::FrameRunner::kDefaultStep);
@@ -67,50 +71,59 @@ void tearDown() {
     std::filesystem::remove_all(engine::Files::instance().getWritablePath(), ignored);
 }
 
-MapSelect* shownMap() {
+template <typename Screen>
+Screen* shown() {
     engine::Scene* screen = engine::Runtime::getInstance()->getRunningScene();
     if (!screen) return nullptr;
     for (engine::Node* child : screen->getChildren())
-        if (auto* map = dynamic_cast<MapSelect*>(child)) return map;
+        if (auto* found = dynamic_cast<Screen*>(child)) return found;
     return nullptr;
 }
 
-// Frames until a map other than `before` is shown; that frame draws it.
-MapSelect* runUntilNewMap(const MapSelect* before) {
+// Frames until a screen other than `before` is shown; that frame draws it.
+template <typename Screen>
+Screen* runUntilNew(const Screen* before) {
     engine::Runtime* runtime = engine::Runtime::getInstance();
     for (int frame = 0; frame < 10; ++frame) {
         runtime->mainLoop(engine::FrameRunner::kDefaultStep);
-        MapSelect* map = shownMap();
-        if (map && map != before) return map;
+        Screen* screen = shown<Screen>();
+        if (screen && screen != before) return screen;
     }
     return nullptr;
 }
 
-void BM_MapLoadSceneToFirstFrame(benchmark::State& state) {
+// Asks for `def` and runs to its first frame, then leaves for `away` (not timed), so the
+// navigator's history stays short and the next round builds the screen afresh.
+template <typename Screen>
+void loadToFirstFrame(benchmark::State& state, SceneDef def, SceneDef away) {
     setUp();
-    MapSelect* map = nullptr;
     for (auto _ : state) {
-        SceneLoader::loadScene(MAP_SELECT, engine::Value());
-        map = runUntilNewMap(map);
-        if (!map) {
-            state.SkipWithError("the map was not shown");
+        SceneLoader::loadScene(def, engine::Value());
+        if (!runUntilNew<Screen>(nullptr)) {
+            state.SkipWithError("the screen was not shown");
             break;
         }
-        // Leaving for the hub keeps the navigator's history short; not timed.
         state.PauseTiming();
-        SceneLoader::loadScene(MAIN, engine::Value());
+        SceneLoader::loadScene(away, engine::Value());
         engine::Runtime::getInstance()->mainLoop(engine::FrameRunner::kDefaultStep);
         engine::Runtime::getInstance()->mainLoop(engine::FrameRunner::kDefaultStep);
-        map = nullptr;
         state.ResumeTiming();
     }
     tearDown();
 }
 
+void BM_MapLoadSceneToFirstFrame(benchmark::State& state) {
+    loadToFirstFrame<MapSelect>(state, MAP_SELECT, MAIN);
+}
+
+void BM_HubLoadSceneToFirstFrame(benchmark::State& state) {
+    loadToFirstFrame<MainView>(state, MAIN, MAP_SELECT);
+}
+
 void BM_MapPageTurn(benchmark::State& state) {
     setUp();
     SceneLoader::loadScene(MAP_SELECT, engine::Value());
-    MapSelect* map = runUntilNewMap(nullptr);
+    MapSelect* map = runUntilNew<MapSelect>(nullptr);
     engine::Runtime* runtime = engine::Runtime::getInstance();
     bool right = MapSelect::areaId == 1;
     for (auto _ : state) {
@@ -128,6 +141,10 @@ void BM_MapPageTurn(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MapLoadSceneToFirstFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HubLoadSceneToFirstFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
