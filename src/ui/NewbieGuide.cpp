@@ -33,6 +33,9 @@ constexpr int kHeroPrepare = 10;
 constexpr int kBadge = 9;
 constexpr float kHoleSide = 300;
 constexpr float kFirstStepDelay = 2.5f;
+// The hand hangs below its fingertip; closer than this to the bottom of the screen it would
+// hang off it, so it is mirrored to reach down from above the target instead.
+constexpr float kHandBelowTarget = 122;
 
 engine::EventHub* hub() {
     engine::Runtime* runtime = engine::Runtime::getInstance();
@@ -271,9 +274,16 @@ void NewbieGuide::showGuideTip() {
         Res::createWithCSB(firstStep ? "blazewingUI/Ani_guild1.csb" : "blazewingUI/Ani_guild2.csb");
     if (!hand) return;
     const engine::Size visible = engine::Runtime::getInstance()->getVisibleSize();
-    hand->getNode()->setPosition(firstStep
-                                     ? engine::Vec2(visible.width, 0)
-                                     : engine::Vec2(targetCentre_.x + 100, targetCentre_.y - 122));
+    if (firstStep) {
+        hand->getNode()->setPosition(engine::Vec2(visible.width, 0));
+    } else if (convertToWorldSpace(targetCentre_).y < kHandBelowTarget) {
+        hand->getNode()->setPosition(
+            engine::Vec2(targetCentre_.x + 100, targetCentre_.y + kHandBelowTarget));
+        hand->getNode()->setScaleY(-1);
+    } else {
+        hand->getNode()->setPosition(
+            engine::Vec2(targetCentre_.x + 100, targetCentre_.y - kHandBelowTarget));
+    }
     hand->playLoop();
     addChild(hand->getNode(), 2, "guidetip");
 }
@@ -326,6 +336,8 @@ void NewbieGuide::showTalk() {
     if (engine::Label* name = engine::Label::createWithBMFont("ui/font/hkhb.fnt", record->name)) {
         name->setColor(engine::Color3B{228, 121, 25});
         name->enableShadow(engine::Color4B{81, 25, 25, 255}, engine::Vec2(0, -2));
+        // Name and text start right of the portrait; the text runs down from under the name.
+        name->setAnchorPoint(engine::Vec2(0, 0.5f));
         name->setPosition(engine::Vec2(90, 150));
         bubble->addChild(name, 0, "txt_name");
     }
@@ -334,6 +346,7 @@ void NewbieGuide::showTalk() {
         words->setColor(engine::Color3B{62, 77, 126});
         words->setScale(0.8f);
         words->setMaxLineWidth(355);
+        words->setAnchorPoint(engine::Vec2(0, 1));
         words->setPosition(engine::Vec2(90, 120));
         bubble->addChild(words, 0, "txt_talk");
     }

@@ -453,39 +453,52 @@ def stores():
             for i, name, page, value, bonus, pic, bag in plan]
 
 
+# The talk bubble's centre per step (with the portrait it spans about 340 left, 220 right,
+# 100 below and 140 above it): placed clear of the step's framed target and of the undimmed
+# square around it. Battle steps use the talk box, hung from the top, instead.
+TALK_AT = (667.0, 200.0)
 GUIDE_STEPS = [
-    (1010, "Drag anywhere to steer. Your guns fire on their own."),
-    (1020, "More enemies are coming. Keep moving!"),
-    (1030, "Fly through the glowing orb to power up."),
-    (1040, "Skills cost charges and cool down after use."),
-    (1050, "The boss is near. Get ready!"),
-    (1060, "Press the big skill button now!"),
-    (1070, "Finish off the boss!"),
-    (2010, "Sparrow is ready to fly with you. Tap to take her."),
-    (2020, "Tap to head for the level map."),
-    (2030, "Choose the first level of the coast."),
-    (2040, "Tap Fight to take off."),
-    (2050, "Collect the crystal the enemy leaves behind."),
-    (2060, "Use your second skill now."),
-    (2070, "Clear the level to earn a small EXP book."),
-    (3010, "On to the next level."),
-    (3020, "Open the level-up page."),
-    (3030, "Use the EXP book to raise your level."),
-    (3040, "Now take off again."),
-    (3050, ""),
-    (4010, "Go back to the hub."),
-    (4020, "Open the badge board."),
-    (4030, "Unlock the second weapon."),
-    (4040, "Buy it: this one is on us."),
-    (4050, "Head back to the hub."),
-    (4060, "Fly to the level map."),
-    (4070, "The third level awaits. Good luck!"),
+    # step, text, bubble centre
+    (1010, "Drag anywhere to steer. Your guns fire on their own.", TALK_AT),
+    (1020, "More enemies are coming. Keep moving!", TALK_AT),
+    (1030, "Fly through the glowing orb to power up.", TALK_AT),
+    (1040, "Skills cost charges and cool down after use.", TALK_AT),
+    (1050, "The boss is near. Get ready!", TALK_AT),
+    (1060, "Press the big skill button now!", TALK_AT),
+    (1070, "Finish off the boss!", TALK_AT),
+    # Hub: "btn_enter" in the lower right corner.
+    (2010, "Sparrow is ready to fly with you. Tap to take her.", TALK_AT),
+    (2020, "Tap to head for the level map.", TALK_AT),
+    # Map: the first level card (upper row, left): the bubble goes over the lower row.
+    (2030, "Choose the first level of the coast.", (760.0, 225.0)),
+    # Hero screen: "fight_btn" in the lower right corner.
+    (2040, "Tap Fight to take off.", TALK_AT),
+    (2050, "Collect the crystal the enemy leaves behind.", TALK_AT),
+    (2060, "Use your second skill now.", TALK_AT),
+    (2070, "Clear the level to earn a small EXP book.", TALK_AT),
+    # Map: the second card; the bubble to its right.
+    (3010, "On to the next level.", (1015.0, 220.0)),
+    # Hero screen: "levelUp_btn" (bottom bar, middle); then the first book's "btn_use".
+    (3020, "Open the level-up page.", (600.0, 200.0)),
+    (3030, "Use the EXP book to raise your level.", (400.0, 290.0)),
+    (3040, "Now take off again.", TALK_AT),
+    (3050, "", TALK_AT),
+    # Map: "back_btn" in the upper left corner.
+    (4010, "Go back to the hub.", TALK_AT),
+    # Hub: "btn_heXin" on the bottom bar; the bubble above the bar.
+    (4020, "Open the badge board.", (667.0, 320.0)),
+    (4030, "Unlock the second weapon.", TALK_AT),
+    (4040, "Buy it: this one is on us.", TALK_AT),
+    (4050, "Head back to the hub.", TALK_AT),
+    (4060, "Fly to the level map.", TALK_AT),
+    # Map: the third card; the bubble to its left.
+    (4070, "The third level awaits. Good luck!", (430.0, 225.0)),
 ]
 
 
 def newbie_guides():
-    return [{"id": step, "name": "Commander", "text": text, "talkPosX": 667.0, "talkPosY": 200.0}
-            for step, text in GUIDE_STEPS]
+    return [{"id": step, "name": "Commander", "text": text, "talkPosX": x, "talkPosY": y}
+            for step, text, (x, y) in GUIDE_STEPS]
 
 
 def daily_tables():
