@@ -174,6 +174,7 @@ TEST_F(TutorialOnScreensTest, TheBubbleLeavesEachStepsTargetInSightOnTheHubMapAn
         {2040, BATTLE_PREPARE, 1001},
         {3020, BATTLE_PREPARE, 1002},
         {3040, BATTLE_PREPARE, 1002},
+        {4030, RUNES, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + " on " + std::to_string(c.screen));
@@ -206,6 +207,24 @@ TEST_F(TutorialOnScreensTest, TheBookStepsBubbleLeavesTheUseButtonInSight) {
     EXPECT_NEAR(framed.x, centre.x, 0.5);
     EXPECT_NEAR(framed.y, centre.y, 0.5);
     expectBubbleClear(guide);
+}
+
+// 4040 is shown over the second-weapon window the unlock press at 4030 opens; 4050 once the
+// weapon is bought.
+TEST_F(TutorialOnScreensTest, TheBadgeScreensBubblesLeaveTheWindowsButtonsInSight) {
+    reach(4030);
+    NewbieGuide* guide = showAt(RUNES, engine::Value());
+    ASSERT_NE(guide, nullptr);
+    for (int next : {4040, 4050}) {
+        SCOPED_TRACE(next);
+        touch(guide->convertToWorldSpace(guide->getTargetCentre()));
+        // The window grows in before the guide frames its button.
+        frames(90);
+        ASSERT_EQ(user()->getNewbieGuideCnt(), next);
+        guide = shownGuide();
+        ASSERT_NE(guide, nullptr);
+        expectBubbleClear(guide);
+    }
 }
 
 // In battle the talk box hangs from the top of the screen; it leaves the framed hero and skill

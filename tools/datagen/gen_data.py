@@ -487,8 +487,10 @@ GUIDE_STEPS = [
     (4010, "Go back to the hub.", TALK_AT),
     # Hub: "btn_heXin" on the bottom bar; the bubble above the bar.
     (4020, "Open the badge board.", (667.0, 320.0)),
-    (4030, "Unlock the second weapon.", TALK_AT),
-    (4040, "Buy it: this one is on us.", TALK_AT),
+    # Badge screen: "unlock_btn" under the board; the bubble to its right. Then the
+    # second-weapon window's "buy_btn": the bubble above it, over the window's top.
+    (4030, "Unlock the second weapon.", (1060.0, 220.0)),
+    (4040, "Buy it: this one is on us.", (667.0, 475.0)),
     (4050, "Head back to the hub.", TALK_AT),
     (4060, "Fly to the level map.", TALK_AT),
     # Map: the third card; the bubble to its left.
