@@ -110,10 +110,14 @@ def hand(name, rotation, comment, tip=(0, 0)):
 
 
 def guide_tips():
+    # Hung from the top centre of the screen: the box sits just under the hero's and the boss's
+    # bars (the top 100 points), slimmer than the story box and a little see-through, so the
+    # bars stay readable and the play area behind it stays in sight.
     ids = Ids()
-    box = sprite(ids(), "guildTips", "blazewingUI/fightUI/talk_box.png", (0, -95))
-    words = text(ids, "txt_tips", "", (0, -95), 26, size=[700, 130])
-    skip = button(ids, "skip_btn", "btn_grey", (330, -30), 1, title="Skip", scale=0.6)
+    box = sprite(ids(), "guildTips", "blazewingUI/fightUI/talk_box.png", (0, -160), scale=[0.84, 0.6],
+                 opacity=215)
+    words = text(ids, "txt_tips", "", (0, -170), 26, size=[600, 70], align="center")
+    skip = button(ids, "skip_btn", "btn_grey", (372, -160), 1, title="Skip", scale=0.6)
     root = {"kind": "node", "id": 0, "name": "Ani_guildTips", "children": [box, words, skip]}
     return layout(root, comment="The battle's tutorial talk box, hung from the top centre of the screen.")
 
