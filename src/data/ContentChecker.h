@@ -13,10 +13,7 @@
 #include <vector>
 
 #include "data/Sys.h"
-
-namespace engine {
-struct LayoutFileData;
-}
+#include "engine/layout/LayoutData.h"
 
 class ContentChecker {
   public:
@@ -27,6 +24,16 @@ class ContentChecker {
     // Runs every check; the problems are kept and can be printed.
     Result run();
     const std::vector<std::string>& problems() const { return problems_; }
+
+    // A node a screen's code looks up by name, the kinds it casts it to (empty: any) and, for a
+    // nested look-up, the node it is found inside ("" from the root).
+    struct LayoutNeed {
+        std::string name;
+        std::vector<engine::LayoutNodeKind> kinds = {};
+        std::string inside = "";
+        // The tutorial frames the node, so it needs a tag other than 0.
+        bool tagged = false;
+    };
 
   private:
     struct Context;
@@ -84,6 +91,37 @@ class ContentChecker {
     void checkHitEffects(Context& c, const Sys& s);
     // Whether a body's root has a sprite child (directly or as the root of a nested file).
     bool hasSpriteChild(Context& c, const std::string& path, const engine::LayoutFileData& data);
+    // What to do with a need whose "inside" node is itself missing.
+    enum class MissingScope {
+        Skip,    // it is listed as a need of its own and reported there
+        Report,  // reported on the nested need as "node is missing (no <inside>)"
+    };
+    // The checks each screen runs on the layouts its code builds (ContentCheckerParts.cpp).
+    // The layout at `path` below the root, parsed; reported ("missing layout", "layout cannot
+    // be parsed") and null when it is not there or not a layout.
+    std::shared_ptr<const engine::LayoutFileData> loadScreenLayout(const std::string& path);
+    // The same, silently: null when missing or unparsable.
+    std::shared_ptr<const engine::LayoutFileData> parsedLayout(const std::string& path) const;
+    // The layout's timeline is played, so it must have frames.
+    void requireFrames(const std::string& path, const engine::LayoutFileData& data);
+    // Each named range is on the timeline and spans frames; `problem` is the reported text.
+    void requireNamedRanges(const std::string& path, const engine::LayoutFileData& data,
+                            const std::vector<const char*>& ranges, const std::string& problem);
+    // Each need is found (depth-first, as the game finds its widgets), of an accepted kind and
+    // tagged when it must be.
+    void requireNodes(const std::string& path, const engine::LayoutFileData& data,
+                      const std::vector<LayoutNeed>& needs,
+                      MissingScope missingScope = MissingScope::Skip);
+    // Each file below the root, reported as "[<kind> ]<path> is missing".
+    void requireFiles(const std::string& file, const std::string& record,
+                      const std::vector<std::string>& paths, const std::string& kind = "");
+    // Each sound "sound/<name>.ogg", reported as "sound sound/<name>.ogg is missing".
+    void requireSounds(const std::string& file, const std::vector<std::string>& names);
+    // Each key in the plist table `table` below the root, reported as
+    // "text is missing (<reason>)".
+    void requireTexts(const std::string& table, const std::vector<std::string>& keys,
+                      const std::string& reason);
+
     // The parsed layout at `path` below the root; a missing or unparsable one is reported (null).
     const engine::LayoutFileData* requireLayout(Context& c, const std::string& file, int record,
                                                 const std::string& path);

@@ -4,26 +4,18 @@
 // artifact rows, a badge node for every hero, group and level, and the pictures, texts and
 // sounds the two screens use.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/ContentChecker.h"
-#include "engine/io/Files.h"
-#include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
 
-namespace fs = std::filesystem;
 using engine::LayoutNodeData;
 using K = engine::LayoutNodeKind;
 
 namespace {
 
-struct Need {
-    std::string name;
-    std::vector<K> kinds;  // empty: any kind
-    std::string inside;    // "" : anywhere in the layout
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct ScreenLayout {
     std::string path;
@@ -101,46 +93,17 @@ std::vector<ScreenLayout> armoryLayouts() {
     return {weapon, badge, chips};
 }
 
-bool accepts(const std::vector<K>& kinds, K kind) {
-    if (kinds.empty()) return true;
-    for (K k : kinds)
-        if (k == kind) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContentChecker::checkArmoryContent(const Sys& sys) {
     for (const ScreenLayout& l : armoryLayouts()) {
-        std::string text;
-        if (!fileExists(l.path) ||
-            !engine::Files::instance().readTextAt((fs::path(root_) / l.path).string(), text)) {
-            report(l.path, "-", "missing layout");
-            continue;
-        }
-        auto data = engine::parseLayoutFile(text, l.path, 0);
-        if (!data) {
-            report(l.path, "-", "layout cannot be parsed");
-            continue;
-        }
+        auto data = loadScreenLayout(l.path);
+        if (!data) continue;
         if (l.rootIsScene && data->root.name != "Scene")
             report(l.path, "-", "layout root is not named \"Scene\"");
         // The screens play their own timeline once, the counter in a loop.
-        if (data->timeline->endFrame <= 0) report(l.path, "-", "timeline has no frames");
-        for (const Need& need : l.nodes) {
-            const LayoutNodeData* scope = &data->root;
-            std::string path = need.name;
-            if (!need.inside.empty()) {
-                scope = data->root.findNamed(need.inside);
-                path = need.inside + "/" + need.name;
-                if (!scope) continue;  // reported as its own need
-            }
-            const LayoutNodeData* node = scope->findNamed(need.name);
-            if (!node)
-                report(l.path, path, "node is missing");
-            else if (!accepts(need.kinds, node->kind))
-                report(l.path, path, "node is of the wrong kind");
-        }
+        requireFrames(l.path, *data);
+        requireNodes(l.path, *data, l.nodes);
         if (l.path == "blazewingUI/PopBadge.csb") {
             // The tutorial frames these by name from the screen: each needs a tag, and the
             // second-weapon window's "buy_btn" must be the first of its name.
@@ -156,11 +119,9 @@ void ContentChecker::checkArmoryContent(const Sys& sys) {
 
     for (const Sys::Hero* hero : sys.getHeroList()) {
         const std::string animation = "blazewingUI/proRole_" + std::to_string(hero->id) + ".csb";
-        if (!fileExists(animation))
-            report("badge screen", hero->id, "animation " + animation + " is missing");
+        requireFile("badge screen", hero->id, "animation", animation);
         const std::string chips = "blazewingUI/Common/chips_" + std::to_string(hero->id) + ".png";
-        if (!fileExists(chips))
-            report("badge screen", hero->id, "picture " + chips + " is missing");
+        requireFile("badge screen", hero->id, "picture", chips);
         for (int group = 1; group <= kGroups; ++group)
             for (int level = 1; level <= kBadgeLevels; ++level)
                 if (!sys.getWarpatternNodeByHero(hero->id, group, level))
@@ -177,30 +138,15 @@ void ContentChecker::checkArmoryContent(const Sys& sys) {
     for (const Sys::Artifact* artifact : artifacts) {
         const std::string quality =
             "blazewingUI/PopWeapon/quality_" + std::to_string(artifact->quality) + ".png";
-        if (!fileExists(quality))
-            report("data/sys_artifacts.xml", artifact->id, "picture " + quality + " is missing");
+        requireFile("data/sys_artifacts.xml", artifact->id, "picture", quality);
         const std::string head = "ui/hero/hero_" + std::to_string(artifact->proper) + ".png";
-        if (!fileExists(head))
-            report("data/sys_artifacts.xml", artifact->id, "picture " + head + " is missing");
+        requireFile("data/sys_artifacts.xml", artifact->id, "picture", head);
     }
 
-    auto readTable = [this](const char* file) {
-        std::string text;
-        engine::Value table;
-        if (engine::Files::instance().readTextAt((fs::path(root_) / file).string(), text))
-            engine::plist::parse(text, table);
-        return table;
-    };
-    const engine::Value zifu = readTable("zifu/zifu.plist");
-    if (!zifu.isMap() || zifu.asMap().find("lv") == zifu.asMap().end())
-        report("zifu/zifu.plist", "lv", "text is missing (the badge levels need it)");
-    const engine::Value texts = readTable("data/text.plist");
-    for (const char* key : {"fighting", "equip", "unequipped", "activate", "unactivate", "atkBuff",
-                            "equipHint", "hint_11", "TiShiWeapon", "strengthenSuccess"})
-        if (!texts.isMap() || texts.asMap().find(key) == texts.asMap().end())
-            report("data/text.plist", key,
-                   "text is missing (the artifact and badge screens need it)");
-    for (const char* name : {"levelup", "common_button", "light_Runes"})
-        if (!fileExists(std::string("sound/") + name + ".ogg"))
-            report("armory", "-", std::string("sound sound/") + name + ".ogg is missing");
+    requireTexts("zifu/zifu.plist", {"lv"}, "the badge levels need it");
+    requireTexts("data/text.plist",
+                 {"fighting", "equip", "unequipped", "activate", "unactivate", "atkBuff",
+                  "equipHint", "hint_11", "TiShiWeapon", "strengthenSuccess"},
+                 "the artifact and badge screens need it");
+    requireSounds("armory", {"levelup", "common_button", "light_Runes"});
 }

@@ -2,27 +2,17 @@
 // their layouts and item layouts with every node the code looks up (of the kind it casts
 // to), the timelines they play, the pictures the code names, their texts and their sounds.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/ContentChecker.h"
-#include "engine/io/Files.h"
-#include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
 
-namespace fs = std::filesystem;
-using engine::LayoutNodeData;
 using K = engine::LayoutNodeKind;
 
 namespace {
 
-struct Need {
-    const char* name;
-    std::vector<K> kinds;  // empty: any kind
-    const char* inside = nullptr;
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct GiftLayout {
     const char* path;
@@ -161,68 +151,30 @@ std::vector<GiftLayout> giftLayouts() {
     return layouts;
 }
 
-bool accepts(const std::vector<K>& kinds, K kind) {
-    if (kinds.empty()) return true;
-    for (K k : kinds)
-        if (k == kind) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContentChecker::checkGiftContent() {
     for (const GiftLayout& l : giftLayouts()) {
-        std::string text;
-        if (!fileExists(l.path) ||
-            !engine::Files::instance().readTextAt((fs::path(root_) / l.path).string(), text)) {
-            report(l.path, "-", "missing layout");
-            continue;
-        }
-        auto data = engine::parseLayoutFile(text, l.path, 0);
-        if (!data) {
-            report(l.path, "-", "layout cannot be parsed");
-            continue;
-        }
-        if (l.animated && data->timeline->endFrame <= 0)
-            report(l.path, "-", "timeline has no frames");
-        for (const Need& need : l.nodes) {
-            const LayoutNodeData* scope = &data->root;
-            std::string path = need.name;
-            if (need.inside) {
-                scope = data->root.findNamed(need.inside);
-                path = std::string(need.inside) + "/" + need.name;
-                if (!scope) continue;  // reported as its own need
-            }
-            const LayoutNodeData* node = scope->findNamed(need.name);
-            if (!node)
-                report(l.path, path, "node is missing");
-            else if (!accepts(need.kinds, node->kind))
-                report(l.path, path, "node is of the wrong kind");
-        }
+        auto data = loadScreenLayout(l.path);
+        if (!data) continue;
+        if (l.animated) requireFrames(l.path, *data);
+        requireNodes(l.path, *data, l.nodes);
     }
 
-    for (const char* file :
-         {"blazewingUI/PopGiftType_5/Font_battleBoxTips.png",
-          "blazewingUI/PopGiftType_5/title_battleBox.png", "blazewingUI/Common/gold.png",
-          "blazewingUI/Common/gem.png", "blazewingUI/Common/xuanLinHe.png",
-          "blazewingUI/PopGift/font_gold.png", "blazewingUI/PopGift/font_gem.png",
-          "blazewingUI/PopGift/font_xuanLinHe.png", "blazewingUI/PopStoreObject_1/pic_gold_b.png",
-          "blazewingUI/PopStoreObject_1/pic_gold_s.png",
-          "blazewingUI/PopStoreObject_1/picGem_b.png", "blazewingUI/PopStoreObject_1/picGem_s.png",
-          "ui/common/hintBg.png", "blazewingUI/font/wryhcu.fnt",
-          "blazewingUI/TopGiftIcoin/topGift_20.png",
-          "blazewingUI/TopGiftIcoin/topGift_title_20.png"})
-        if (!fileExists(file)) report("gifts", "-", std::string(file) + " is missing");
-    for (const char* name : {"lucky_draw", "get_something", "updateskill_success"})
-        if (!fileExists(std::string("sound/") + name + ".ogg"))
-            report("gifts", "-", std::string("sound sound/") + name + ".ogg is missing");
+    requireFiles(
+        "gifts", "-",
+        {"blazewingUI/PopGiftType_5/Font_battleBoxTips.png",
+         "blazewingUI/PopGiftType_5/title_battleBox.png", "blazewingUI/Common/gold.png",
+         "blazewingUI/Common/gem.png", "blazewingUI/Common/xuanLinHe.png",
+         "blazewingUI/PopGift/font_gold.png", "blazewingUI/PopGift/font_gem.png",
+         "blazewingUI/PopGift/font_xuanLinHe.png", "blazewingUI/PopStoreObject_1/pic_gold_b.png",
+         "blazewingUI/PopStoreObject_1/pic_gold_s.png", "blazewingUI/PopStoreObject_1/picGem_b.png",
+         "blazewingUI/PopStoreObject_1/picGem_s.png", "ui/common/hintBg.png",
+         "blazewingUI/font/wryhcu.fnt", "blazewingUI/TopGiftIcoin/topGift_20.png",
+         "blazewingUI/TopGiftIcoin/topGift_title_20.png"});
+    requireSounds("gifts", {"lucky_draw", "get_something", "updateskill_success"});
 
-    std::string text;
-    engine::Value table;
-    if (engine::Files::instance().readTextAt((fs::path(root_) / "data/text.plist").string(), text))
-        engine::plist::parse(text, table);
-    for (const char* key :
-         {"onlineHint_1", "onlineHint_2", "awardHint", "awardType_1", "*", "gold", "gem"})
-        if (!table.isMap() || table.asMap().find(key) == table.asMap().end())
-            report("data/text.plist", key, "text is missing (the gift windows need it)");
+    requireTexts("data/text.plist",
+                 {"onlineHint_1", "onlineHint_2", "awardHint", "awardType_1", "*", "gold", "gem"},
+                 "the gift windows need it");
 }

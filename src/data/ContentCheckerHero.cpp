@@ -4,29 +4,18 @@
 // node the code looks up (of the kind it casts to), the hero, bar, skill, prop, piece and
 // weapon pictures, the records the windows read and the texts they show.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/ContentChecker.h"
-#include "engine/io/Files.h"
-#include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
 
-namespace fs = std::filesystem;
 using engine::LayoutNodeData;
 using K = engine::LayoutNodeKind;
 
 namespace {
 
-struct Need {
-    const char* name;
-    std::vector<K> kinds;  // empty: any kind
-    const char* inside = nullptr;
-    // The tutorial frames the node: it needs a tag other than 0.
-    bool tagged = false;
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct HeroLayout {
     const char* path;
@@ -55,7 +44,7 @@ std::vector<HeroLayout> heroLayouts() {
     for (const char* name : {"btn_role", "btn_skill", "btn_lvUp", "free_btn", "btn_lvUpSoon"})
         screen.nodes.push_back({name, kButton});
     for (const char* name : {"back_btn", "fight_btn", "levelUp_btn", "strength_btn"})
-        screen.nodes.push_back({name, kButton, nullptr, true});
+        screen.nodes.push_back({name, kButton, "", true});
     for (const char* tab : {"btn_role", "btn_skill", "btn_lvUp"}) {
         screen.nodes.push_back({"font_blue", {}, tab});
         screen.nodes.push_back({"font_green", {}, tab});
@@ -147,7 +136,7 @@ std::vector<HeroLayout> heroLayouts() {
                        false});
     layouts.push_back({"blazewingUI/PopOpenWeapon.csb",
                        {{"close_btn", kButton},
-                        {"buy_btn", kButton, nullptr, true},
+                        {"buy_btn", kButton, "", true},
                         {"fntTxt_gemCnt", kFont, "buy_btn"},
                         {"container_weapon", {}}},
                        {},
@@ -159,68 +148,25 @@ std::vector<HeroLayout> heroLayouts() {
     return layouts;
 }
 
-bool accepts(const std::vector<K>& kinds, K kind) {
-    if (kinds.empty()) return true;
-    for (K k : kinds)
-        if (k == kind) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContentChecker::checkHeroContent(const Sys& sys) {
     for (const HeroLayout& l : heroLayouts()) {
-        std::string text;
-        if (!fileExists(l.path) ||
-            !engine::Files::instance().readTextAt((fs::path(root_) / l.path).string(), text)) {
-            report(l.path, "-", "missing layout");
-            continue;
-        }
-        auto data = engine::parseLayoutFile(text, l.path, 0);
-        if (!data) {
-            report(l.path, "-", "layout cannot be parsed");
-            continue;
-        }
-        if (l.timeline && data->timeline->endFrame <= 0)
-            report(l.path, "-", "timeline has no frames");
-        for (const char* range : l.ranges) {
-            bool found = false;
-            for (const engine::AnimationInfo& info : data->timeline->ranges)
-                if (info.name == range && info.endFrame > info.startFrame) found = true;
-            if (!found) report(l.path, range, "range is missing or empty");
-        }
-        for (const Need& need : l.nodes) {
-            const LayoutNodeData* scope = &data->root;
-            std::string path = need.name;
-            if (need.inside) {
-                scope = data->root.findNamed(need.inside);
-                path = std::string(need.inside) + "/" + need.name;
-                if (!scope) continue;  // reported as its own need
-            }
-            const LayoutNodeData* node = scope->findNamed(need.name);
-            if (!node)
-                report(l.path, path, "node is missing");
-            else if (!accepts(need.kinds, node->kind))
-                report(l.path, path, "node is of the wrong kind");
-            else if (need.tagged && node->tag.value_or(0) == 0)
-                report(l.path, path, "tutorial target needs a tag other than 0");
-        }
+        auto data = loadScreenLayout(l.path);
+        if (!data) continue;
+        if (l.timeline) requireFrames(l.path, *data);
+        requireNamedRanges(l.path, *data, l.ranges, "range is missing or empty");
+        requireNodes(l.path, *data, l.nodes);
     }
     // The tutorial finds the screen's nodes below the layout root "Scene", the pages and the
     // level-up page's first book as direct children.
-    {
-        std::string text;
-        const char* path = "blazewingUI/RoleView.csb";
-        if (engine::Files::instance().readTextAt((fs::path(root_) / path).string(), text)) {
-            if (auto data = engine::parseLayoutFile(text, path, 0)) {
-                if (data->root.name != "Scene") report(path, "-", "root is not named \"Scene\"");
-                for (const char* page : {"FileNode_1", "FileNode_2", "FileNode_3"}) {
-                    bool direct = false;
-                    for (const LayoutNodeData& child : data->root.children)
-                        direct |= child.name == page;
-                    if (!direct) report(path, page, "page is not a direct child of the root");
-                }
-            }
+    const char* screenPath = "blazewingUI/RoleView.csb";
+    if (auto data = parsedLayout(screenPath)) {
+        if (data->root.name != "Scene") report(screenPath, "-", "root is not named \"Scene\"");
+        for (const char* page : {"FileNode_1", "FileNode_2", "FileNode_3"}) {
+            bool direct = false;
+            for (const LayoutNodeData& child : data->root.children) direct |= child.name == page;
+            if (!direct) report(screenPath, page, "page is not a direct child of the root");
         }
     }
 
@@ -231,14 +177,12 @@ void ContentChecker::checkHeroContent(const Sys& sys) {
               "blazewingUI/HeroPic/name" + id + ".png", "blazewingUI/Common/chips_" + id + ".png",
               "blazewingUI/PopBuyChips/font_" + id + ".png",
               "blazewingUI/PopOpenWeapon/weaponPic" + id + ".png"})
-            if (!fileExists(picture))
-                report("hero screen", hero, "picture " + picture + " is missing");
+            requireFile("hero screen", hero, "picture", picture);
         if (!sys.getBuyChipById(hero))
             report("data/sys_buychips.xml", hero, "no piece pack for the hero");
         for (Sys::Skill* skill : sys.getSkillListByHeroId(hero)) {
             const std::string picture = "ui/skill/skill_" + std::to_string(skill->id) + ".png";
-            if (!fileExists(picture))
-                report("data/sys_skills.xml", skill->id, "picture " + picture + " is missing");
+            requireFile("data/sys_skills.xml", skill->id, "picture", picture);
         }
     }
     for (int id = 1; id <= 3; ++id) {
@@ -249,29 +193,23 @@ void ContentChecker::checkHeroContent(const Sys& sys) {
             continue;
         }
         const std::string title = "blazewingUI/PopBuyFightTools/" + prop->titleImg + ".png";
-        if (!fileExists(title))
-            report("data/sys_beforefightprops.xml", id, "picture " + title + " is missing");
+        requireFile("data/sys_beforefightprops.xml", id, "picture", title);
         if (prop->awardType != 21 && prop->awardType != 28 && prop->awardType != 29)
             report("data/sys_beforefightprops.xml", id, "award type is not 21, 28 or 29");
     }
     if (sys.getExpBookList().size() != 3)
         report("data/sys_expbooks.xml", "-", "there are not three books");
-    for (const char* picture :
-         {"blazewingUI/RoleView/Tl_hp.png", "blazewingUI/RoleView/Tl_atk.png",
-          "blazewingUI/RoleView/Tl_def.png", "blazewingUI/RoleView/Tl_bjl.png",
-          "blazewingUI/MainView/headPicBase.png", "blazewingUI/PopBuyFightTools/btnFont_buy.png",
-          "blazewingUI/PopBuyFightTools/btnFont_cancel.png"})
-        if (!fileExists(picture))
-            report("hero screen", "-", std::string("picture ") + picture + " is missing");
-    if (!fileExists("sound/levelup.ogg"))
-        report("hero screen", "-", "sound sound/levelup.ogg is missing");
+    requireFiles(
+        "hero screen", "-",
+        {"blazewingUI/RoleView/Tl_hp.png", "blazewingUI/RoleView/Tl_atk.png",
+         "blazewingUI/RoleView/Tl_def.png", "blazewingUI/RoleView/Tl_bjl.png",
+         "blazewingUI/MainView/headPicBase.png", "blazewingUI/PopBuyFightTools/btnFont_buy.png",
+         "blazewingUI/PopBuyFightTools/btnFont_cancel.png"},
+        "picture");
+    requireSounds("hero screen", {"levelup"});
 
-    std::string text;
-    engine::Value table;
-    if (engine::Files::instance().readTextAt((fs::path(root_) / "data/text.plist").string(), text))
-        engine::plist::parse(text, table);
-    for (const char* key : {"fightValue", "lv", "hint_6", "hint_11", "maxLevel", "needUnlock",
-                            "unlock_tips_1", "unlock_tips_2", "unlock_tips_3", "unlockHint"})
-        if (!table.isMap() || table.asMap().find(key) == table.asMap().end())
-            report("data/text.plist", key, "text is missing (the hero screen shows it)");
+    requireTexts("data/text.plist",
+                 {"fightValue", "lv", "hint_6", "hint_11", "maxLevel", "needUnlock",
+                  "unlock_tips_1", "unlock_tips_2", "unlock_tips_3", "unlockHint"},
+                 "the hero screen shows it");
 }

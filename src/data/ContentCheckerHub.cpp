@@ -2,29 +2,19 @@
 // casts to), the "open" range of its timeline, the top icon layout and the pictures of every
 // icon, the hub's animations and the sounds it plays.
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/ContentChecker.h"
 #include "engine/layout/LayoutData.h"
 
-namespace fs = std::filesystem;
-using engine::LayoutNodeData;
 using engine::LayoutNodeKind;
 
 namespace {
 
 using K = LayoutNodeKind;
 
-struct Need {
-    std::string name;
-    std::vector<K> kinds;  // empty: any kind
-    std::string inside;    // found inside this node ("" from the root)
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct HubLayout {
     const char* path;
@@ -98,70 +88,23 @@ const std::vector<HubLayout>& hubLayouts() {
 // The ids of the top icons, the lucky wheel's included.
 const int kTopIconIds[] = {21, 22, 23, 24, 7, 4, 8, 5, 20};
 
-std::shared_ptr<const engine::LayoutFileData> parseAt(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return engine::parseLayoutFile(text.str(), path.string(), 0);
-}
-
-bool accepts(const std::vector<K>& kinds, K kind) {
-    if (kinds.empty()) return true;
-    for (K k : kinds)
-        if (k == kind) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContentChecker::checkHub() {
     for (const HubLayout& h : hubLayouts()) {
-        if (!fileExists(h.path)) {
-            report(h.path, "-", "missing layout");
-            continue;
-        }
-        auto data = parseAt(fs::path(root_) / h.path);
-        if (!data) {
-            report(h.path, "-", "layout cannot be parsed");
-            continue;
-        }
-        if ((h.animated || !h.ranges.empty()) && data->timeline->endFrame <= 0)
-            report(h.path, "-", "timeline has no frames");
-        for (const char* range : h.ranges) {
-            bool found = false;
-            for (const engine::AnimationInfo& r : data->timeline->ranges)
-                if (r.name == range && r.endFrame > r.startFrame) found = true;
-            if (!found) report(h.path, range, "timeline range is missing or empty");
-        }
-        for (const Need& need : h.nodes) {
-            const LayoutNodeData* scope = &data->root;
-            std::string where = need.name;
-            if (!need.inside.empty()) {
-                scope = data->root.findNamed(need.inside);
-                where = need.inside + "/" + need.name;
-                if (!scope) {
-                    report(h.path, where, "node is missing (no " + need.inside + ")");
-                    continue;
-                }
-            }
-            const LayoutNodeData* node = scope->findNamed(need.name);
-            if (!node)
-                report(h.path, where, "node is missing");
-            else if (!accepts(need.kinds, node->kind))
-                report(h.path, where, "node is of the wrong kind");
-        }
+        auto data = loadScreenLayout(h.path);
+        if (!data) continue;
+        if (h.animated || !h.ranges.empty()) requireFrames(h.path, *data);
+        requireNamedRanges(h.path, *data, h.ranges, "timeline range is missing or empty");
+        requireNodes(h.path, *data, h.nodes, MissingScope::Report);
     }
     for (int id : kTopIconIds) {
         const std::string key = std::to_string(id);
         for (const std::string& picture :
              {"blazewingUI/TopGiftIcoin/topGift_" + key + ".png",
               "blazewingUI/TopGiftIcoin/topGift_title_" + key + ".png"})
-            if (!fileExists(picture)) report("hub", id, "picture " + picture + " is missing");
+            requireFile("hub", id, "picture", picture);
     }
-    if (!fileExists("blazewingUI/Common/cntNode.png"))
-        report("hub", "-", "picture blazewingUI/Common/cntNode.png is missing");
-    for (const char* name : {"selHero", "levelup", "bgm_main"})
-        if (!fileExists(std::string("sound/") + name + ".ogg"))
-            report("hub", "-", std::string("sound sound/") + name + ".ogg is missing");
+    requireFiles("hub", "-", {"blazewingUI/Common/cntNode.png"}, "picture");
+    requireSounds("hub", {"selHero", "levelup", "bgm_main"});
 }

@@ -18,10 +18,7 @@ namespace {
 
 using K = LayoutNodeKind;
 
-struct Need {
-    std::string name;
-    std::vector<K> kinds;  // empty: any
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct MapLayout {
     const char* path;
@@ -108,16 +105,8 @@ void ContentChecker::checkMapScreen(Context& c, const Sys& s) {
     for (const MapLayout& layout : mapLayouts()) {
         const engine::LayoutFileData* data = requireLayout(c, "map", 0, layout.path);
         if (!data) continue;
-        if (layout.animated && data->timeline->endFrame <= 0)
-            report(layout.path, "-", "timeline has no frames");
-        for (const Need& need : layout.nodes) {
-            const LayoutNodeData* node = data->root.findNamed(need.name);
-            if (!node)
-                report(layout.path, need.name, "node is missing");
-            else if (!need.kinds.empty() && std::find(need.kinds.begin(), need.kinds.end(),
-                                                      node->kind) == need.kinds.end())
-                report(layout.path, need.name, "node is of the wrong kind");
-        }
+        if (layout.animated) requireFrames(layout.path, *data);
+        requireNodes(layout.path, *data, layout.nodes);
         if (std::string(layout.path) != "blazewingUI/MapSelectView.csb") continue;
         // The tutorial finds its targets from the screen's layer through the root "Scene".
         if (data->root.name != "Scene") report(layout.path, "-", "root is not named \"Scene\"");

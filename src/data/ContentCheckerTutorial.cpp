@@ -23,10 +23,7 @@ namespace {
 
 using K = LayoutNodeKind;
 
-struct Need {
-    const char* name;
-    K kind;
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct TutorialLayout {
     const char* path;
@@ -40,36 +37,36 @@ const std::vector<TutorialLayout>& tutorialLayouts() {
         {"blazewingUI/Ani_guild2.csb", true, {}},
         {"blazewingUI/Ani_guildTips.csb",
          false,
-         {{"skip_btn", K::Button}, {"txt_tips", K::Text}, {"guildTips", K::Sprite}}},
+         {{"skip_btn", {K::Button}}, {"txt_tips", {K::Text}}, {"guildTips", {K::Sprite}}}},
         {"blazewingUI/PopSettig.csb",
          false,
-         {{"close_btn", K::Button},
-          {"btn_define", K::Button},
-          {"exit_btn", K::Button},
-          {"continue_btn", K::Button},
-          {"quitOut_btn", K::Button},
-          {"openCheckBox_1", K::CheckBox},
-          {"closeCheckBox_1", K::CheckBox},
-          {"openCheckBox_2", K::CheckBox},
-          {"closeCheckBox_2", K::CheckBox}}},
+         {{"close_btn", {K::Button}},
+          {"btn_define", {K::Button}},
+          {"exit_btn", {K::Button}},
+          {"continue_btn", {K::Button}},
+          {"quitOut_btn", {K::Button}},
+          {"openCheckBox_1", {K::CheckBox}},
+          {"closeCheckBox_1", {K::CheckBox}},
+          {"openCheckBox_2", {K::CheckBox}},
+          {"closeCheckBox_2", {K::CheckBox}}}},
         {"blazewingUI/PopQuitOut.csb",
          false,
-         {{"close_btn", K::Button}, {"btn_quit", K::Button}, {"btn_back", K::Button}}},
+         {{"close_btn", {K::Button}}, {"btn_quit", {K::Button}}, {"btn_back", {K::Button}}}},
         {"blazewingUI/PopAboutUs.csb",
          false,
-         {{"btn_define", K::Button},
-          {"close_btn", K::Button},
-          {"gName", K::Text},
-          {"gVersion", K::Text}}},
+         {{"btn_define", {K::Button}},
+          {"close_btn", {K::Button}},
+          {"gName", {K::Text}},
+          {"gVersion", {K::Text}}}},
         {"blazewingUI/PopZiXun.csb",
          false,
-         {{"close_btn", K::Button},
-          {"btn_tiJiao", K::Button},
-          {"btn_QQ", K::Button},
-          {"btn_telphone", K::Button},
-          {"txt_mail", K::Text},
-          {"inputTxt_advice", K::TextInput},
-          {"inputTxt_telNum", K::TextInput}}},
+         {{"close_btn", {K::Button}},
+          {"btn_tiJiao", {K::Button}},
+          {"btn_QQ", {K::Button}},
+          {"btn_telphone", {K::Button}},
+          {"txt_mail", {K::Text}},
+          {"inputTxt_advice", {K::TextInput}},
+          {"inputTxt_telNum", {K::TextInput}}}},
     };
     return layouts;
 }
@@ -128,29 +125,14 @@ const LayoutNodeData* childNamed(const LayoutNodeData& node, const std::string& 
 
 void ContentChecker::checkTutorialContent() {
     for (const TutorialLayout& t : tutorialLayouts()) {
-        if (!fileExists(t.path)) {
-            report(t.path, "-", "missing layout");
-            continue;
-        }
-        auto data = parseAt(fs::path(root_) / t.path);
-        if (!data) {
-            report(t.path, "-", "layout cannot be parsed");
-            continue;
-        }
-        if (t.animated && data->timeline->endFrame <= 0)
-            report(t.path, "-", "timeline has no frames");
-        for (const Need& need : t.nodes) {
-            const LayoutNodeData* node = data->root.findNamed(need.name);
-            if (!node)
-                report(t.path, need.name, "node is missing");
-            else if (node->kind != need.kind)
-                report(t.path, need.name, "node is of the wrong kind");
-        }
+        auto data = loadScreenLayout(t.path);
+        if (!data) continue;
+        if (t.animated) requireFrames(t.path, *data);
+        requireNodes(t.path, *data, t.nodes);
     }
-    for (const char* file :
-         {"ui/newbieGuide/cliper.png", "ui/newbieGuide/guide_bg.png", "ui/roleImage/wizo.png",
-          "ui/font/hkhb.fnt", "blazewingUI/font/wryhcu.fnt"})
-        if (!fileExists(file)) report("tutorial", "-", std::string(file) + " is missing");
+    requireFiles("tutorial", "-",
+                 {"ui/newbieGuide/cliper.png", "ui/newbieGuide/guide_bg.png",
+                  "ui/roleImage/wizo.png", "ui/font/hkhb.fnt", "blazewingUI/font/wryhcu.fnt"});
     engine::ValueMap about = engine::plist::readMap(
         (fs::path(root_) / "about/about.plist").string(), engine::plist::Lookup::ExactPath);
     for (const char* key : {"game_name", "game_version"})

@@ -3,10 +3,6 @@
 // timelines the windows play, the star animations, the shader files, the award icons and the
 // windows' sounds.
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,21 +10,13 @@
 #include "engine/layout/LayoutData.h"
 #include "ui/BaseUI.h"
 
-namespace fs = std::filesystem;
-using engine::LayoutNodeData;
 using engine::LayoutNodeKind;
 
 namespace {
 
 using K = LayoutNodeKind;
 
-// A node the code looks up, the kinds it accepts (empty: any) and, for nested look-ups, the
-// name of the node it is found in.
-struct Need {
-    const char* name;
-    std::vector<K> kinds;
-    const char* inside = nullptr;
-};
+using Need = ContentChecker::LayoutNeed;
 
 struct WindowLayout {
     const char* path;
@@ -112,64 +100,21 @@ const std::vector<WindowLayout>& windowLayouts() {
     return layouts;
 }
 
-// Depth-first, the node itself first, as the game finds its widgets.
-const LayoutNodeData* seek(const LayoutNodeData& node, const std::string& name) {
-    return node.findNamed(name);
-}
-
-std::shared_ptr<const engine::LayoutFileData> parseAt(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return engine::parseLayoutFile(text.str(), path.string(), 0);
-}
-
-bool accepts(const std::vector<K>& kinds, K kind) {
-    if (kinds.empty()) return true;
-    for (K k : kinds)
-        if (k == kind) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContentChecker::checkWindows() {
     for (const WindowLayout& w : windowLayouts()) {
-        if (!fileExists(w.path)) {
-            report(w.path, "-", "missing layout");
-            continue;
-        }
-        auto data = parseAt(fs::path(root_) / w.path);
-        if (!data) {
-            report(w.path, "-", "layout cannot be parsed");
-            continue;
-        }
-        if (w.animated && data->timeline->endFrame <= 0)
-            report(w.path, "-", "timeline has no frames");
-        for (const Need& need : w.nodes) {
-            const LayoutNodeData* scope = &data->root;
-            std::string path = need.name;
-            if (need.inside) {
-                scope = seek(data->root, need.inside);
-                path = std::string(need.inside) + "/" + need.name;
-                if (!scope) continue;  // reported as its own need
-            }
-            const LayoutNodeData* node = seek(*scope, need.name);
-            if (!node)
-                report(w.path, path, "node is missing");
-            else if (!accepts(need.kinds, node->kind))
-                report(w.path, path, "node is of the wrong kind");
-        }
+        auto data = loadScreenLayout(w.path);
+        if (!data) continue;
+        if (w.animated) requireFrames(w.path, *data);
+        requireNodes(w.path, *data, w.nodes);
     }
     for (const char* shader : {"shader.vsh", "gray.fsh", "revert.fsh"})
         if (!fileExists(shader)) report(shader, "-", "shader file is missing");
     for (int type = 0; type <= 30; ++type) {
         const std::string icon = BaseUI::getAwardImgPath(type);
-        if (!fileExists(icon)) report("windows", type, "award icon " + icon + " is missing");
+        requireFile("windows", type, "award icon", icon);
     }
-    for (const char* name : {"levelup", "win", "resurrection-loop", "bgm_battle", "fail-loop",
-                             "common_button", "common_backbutton", "start_fight"})
-        if (!fileExists(std::string("sound/") + name + ".ogg"))
-            report("windows", "-", std::string("sound sound/") + name + ".ogg is missing");
+    requireSounds("windows", {"levelup", "win", "resurrection-loop", "bgm_battle", "fail-loop",
+                              "common_button", "common_backbutton", "start_fight"});
 }
