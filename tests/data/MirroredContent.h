@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,6 +88,27 @@ class MirroredContent {
 
     ScratchDir dir_;
 };
+
+// A fault planted in a copy of the content and the line the checker must report for it.
+struct PlantedFault {
+    std::function<void(MirroredContent&)> plant;
+    std::string expectedLine;
+};
+
+// Each fault, planted alone in a fresh copy, fails the check (status 1) and is reported on
+// its line.
+inline void expectEachFaultReported(const std::vector<PlantedFault>& faults) {
+    for (const PlantedFault& fault : faults) {
+        SCOPED_TRACE(fault.expectedLine);
+        MirroredContent copy;
+        fault.plant(copy);
+        int status = -1;
+        const std::vector<std::string> lines = copy.check(status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), fault.expectedLine), lines.end())
+            << testing::PrintToString(lines);
+    }
+}
 
 // Replaces the first `"name": "from"` with `"name": "to"`.
 inline std::function<void(std::string&)> rename(const std::string& from, const std::string& to) {

@@ -12,7 +12,9 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
@@ -28,11 +30,7 @@ TEST(ContentCheckerArmory, TheShippedContentHasNoArmoryProblems) {
 }
 
 TEST(ContentCheckerArmory, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/PopWeapon.csb"); },
          "blazewingUI/PopWeapon.csb: -: missing layout"},
         {[](auto& c) { c.edit("blazewingUI/PopWeapon.csb", rename("txt_equLevel", "txt_lv")); },
@@ -66,16 +64,7 @@ TEST(ContentCheckerArmory, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.remove("sound/light_Runes.ogg"); },
          "armory: -: sound sound/light_Runes.ogg is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
@@ -32,12 +34,8 @@ TEST(ContentCheckerBattle, TheMirroredBuiltContentPasses) {
 }
 
 TEST(ContentCheckerBattle, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
     const std::string hud = "blazewingUI/fightUIScene.csb";
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[&](auto& c) { c.remove(hud); }, "blazewingUI/fightUIScene.csb: -: missing layout"},
         {[&](auto& c) { c.edit(hud, [](std::string& t) { t = "{ not json"; }); },
          "blazewingUI/fightUIScene.csb: -: layout cannot be parsed"},
@@ -77,16 +75,7 @@ TEST(ContentCheckerBattle, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.remove("sound/flyOut.ogg"); },
          "battle: -: sound sound/flyOut.ogg is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

@@ -12,16 +12,14 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
 TEST(ContentCheckerCarousel, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/Component_res.csb"); },
          "blazewingUI/Component_res.csb: -: missing layout"},
         {[](auto& c) {
@@ -64,16 +62,7 @@ TEST(ContentCheckerCarousel, EachPlantedFaultIsReportedOnItsOwnLine) {
          },
          "data/text.plist: addIntegralHint: text is missing (the points hint needs it)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

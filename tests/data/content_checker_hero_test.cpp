@@ -12,16 +12,14 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
 TEST(ContentCheckerHero, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/RoleView.csb"); },
          "blazewingUI/RoleView.csb: -: missing layout"},
         {[](auto& c) { c.edit("blazewingUI/RoleView.csb", replaceAll("\"tag\": 14,", "")); },
@@ -47,16 +45,7 @@ TEST(ContentCheckerHero, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.remove("blazewingUI/PopOpenWeapon/weaponPic3.png"); },
          "hero screen: 3: picture blazewingUI/PopOpenWeapon/weaponPic3.png is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

@@ -12,16 +12,14 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
 TEST(ContentCheckerMap, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/PopDungeonCard_hard.csb"); },
          "map: 0: layout blazewingUI/PopDungeonCard_hard.csb is missing"},
         {[](auto& c) {
@@ -59,16 +57,7 @@ TEST(ContentCheckerMap, EachPlantedFaultIsReportedOnItsOwnLine) {
          },
          "sys_maps.xml: area 2: has 6 levels; an area after the first needs 7"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

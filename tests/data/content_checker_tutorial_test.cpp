@@ -13,7 +13,9 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
@@ -32,11 +34,7 @@ std::string screen(const std::string& root,
 }
 
 TEST(ContentCheckerTutorial, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/PopSettig.csb"); },
          "blazewingUI/PopSettig.csb: -: missing layout"},
         {[](auto& c) { c.edit("blazewingUI/PopQuitOut.csb", rename("btn_quit", "btn_leave")); },
@@ -80,16 +78,7 @@ TEST(ContentCheckerTutorial, EachPlantedFaultIsReportedOnItsOwnLine) {
          },
          "blazewingUI/PopBadge.csb: 4040: \"buy_btn\" is found before the window's own"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 // Screens laid out as the tutorial needs them raise no complaint about its targets.

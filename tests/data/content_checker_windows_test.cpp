@@ -12,16 +12,14 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
 TEST(ContentCheckerWindows, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/PopRevive.csb"); },
          "blazewingUI/PopRevive.csb: -: missing layout"},
         {[](auto& c) {
@@ -51,16 +49,7 @@ TEST(ContentCheckerWindows, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.remove("sound/resurrection-loop.ogg"); },
          "windows: -: sound sound/resurrection-loop.ogg is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 
 namespace {
 
+using datatest::expectEachFaultReported;
 using datatest::MirroredContent;
+using datatest::PlantedFault;
 using datatest::rename;
 using datatest::replaceAll;
 
@@ -27,11 +29,7 @@ TEST(ContentCheckerHub, TheShippedHubHasNoProblem) {
 }
 
 TEST(ContentCheckerHub, EachPlantedFaultIsReportedOnItsOwnLine) {
-    struct Case {
-        std::function<void(MirroredContent&)> plant;
-        std::string expectedLine;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedFault> cases = {
         {[](auto& c) { c.remove("blazewingUI/MainView.csb"); },
          "blazewingUI/MainView.csb: -: missing layout"},
         {[](auto& c) { c.edit("blazewingUI/MainView.csb", rename("btn_enter", "btn_go")); },
@@ -62,16 +60,7 @@ TEST(ContentCheckerHub, EachPlantedFaultIsReportedOnItsOwnLine) {
         {[](auto& c) { c.remove("sound/selHero.ogg"); },
          "hub: -: sound sound/selHero.ogg is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectedLine);
-        MirroredContent copy;
-        c.plant(copy);
-        int status = -1;
-        const std::vector<std::string> lines = copy.check(status);
-        EXPECT_EQ(status, 1);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectedLine), lines.end())
-            << testing::PrintToString(lines);
-    }
+    expectEachFaultReported(cases);
 }
 
 }  // namespace
