@@ -13,20 +13,17 @@
 #include <string>
 
 #include "support/FrameImage.h"
+#include "support/ProcessRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int runProgram(const std::string& arguments, std::string& output) {
-    std::string command = std::string("'") + BW_BLAZEWING_EXE + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bwtest::ProcessResult r =
+        bwtest::runShell(bwtest::shellQuoted(BW_BLAZEWING_EXE) + " " + arguments + " 2>&1");
+    output.append(r.output);
+    return r.exitCode;
 }
 
 class EngineDemo : public ::testing::Test {

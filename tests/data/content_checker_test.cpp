@@ -14,6 +14,7 @@
 #include "data/DataFixture.h"
 #include "data/SysLoader.h"
 #include "engine/io/Plist.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
@@ -188,14 +189,10 @@ namespace {
 
 // Runs the program with `arguments`; returns its exit status and what it printed.
 int runProgram(const std::string& arguments, std::string& output) {
-    std::string command = std::string(BW_BLAZEWING_EXE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bwtest::ProcessResult r =
+        bwtest::runShell(std::string(BW_BLAZEWING_EXE) + " " + arguments + " 2>/dev/null");
+    output.append(r.output);
+    return r.exitCode;
 }
 
 TEST(ContentCheckerProgram, TheOptionChecksAFolderOrTheBuiltContent) {

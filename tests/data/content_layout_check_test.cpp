@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/DataFixture.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
@@ -45,15 +46,10 @@ class LayoutContentCopy {
 
 // Runs the program's check of `folder`; returns its exit status and what it printed.
 int checkWithProgram(const std::string& folder, std::string& output) {
-    const std::string command =
-        std::string(BW_BLAZEWING_EXE) + " --check-content " + folder + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bwtest::ProcessResult r = bwtest::runShell(std::string(BW_BLAZEWING_EXE) +
+                                                     " --check-content " + folder + " 2>/dev/null");
+    output.append(r.output);
+    return r.exitCode;
 }
 
 std::string layoutNesting(const std::vector<std::string>& files) {

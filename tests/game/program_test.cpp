@@ -2,7 +2,6 @@
 // errors, and a headless run of the real game.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "game/GameTestSupport.h"
 #include "host/Options.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
@@ -56,32 +56,8 @@ TEST(GameOptionsTest, RefusesBadValues) {
     EXPECT_NE(host::usage("blazewing").find("--seed N"), std::string::npos);
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-RunResult runBlazewing(const std::vector<std::string>& args) {
-    std::string command =
-        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
-    for (const std::string& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using bwtest::runBlazewing;
+using RunResult = bwtest::ProcessResult;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);

@@ -17,42 +17,14 @@
 
 #include "host/Program.h"
 #include "support/FrameImage.h"
+#include "support/ProcessRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
-// `environment` is a list of NAME=value set for the program only.
-RunResult runBlazewing(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
-    std::string command = "env";
-    for (const std::string& e : environment) command += " " + quote(e);
-    command += " " + quote(BW_BLAZEWING_EXE);
-    for (const std::string& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using bwtest::runBlazewing;
+using RunResult = bwtest::ProcessResult;
 
 // Width and height from a PNG's header chunk; zero when the file is not a PNG.
 std::pair<uint32_t, uint32_t> pngSize(const fs::path& path) {

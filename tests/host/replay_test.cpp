@@ -3,7 +3,6 @@
 // profile; a run without a frame count ends by itself; log lines never name the run's folder.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,41 +16,15 @@
 namespace fs = std::filesystem;
 
 #include "engine/io/Plist.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and error together
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
+using RunResult = bwtest::ProcessResult;
 
 // Runs the program in `workingDir` with the test drivers.
 RunResult runIn(const fs::path& workingDir, const std::vector<std::string>& args) {
-    std::string command = "cd " + quote(workingDir.string()) +
-                          " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                          quote(BW_BLAZEWING_EXE);
-    for (const std::string& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return bwtest::runBlazewing(args, bwtest::headlessDrivers(), workingDir.string());
 }
 
 std::string readFile(const fs::path& path) {

@@ -12,23 +12,16 @@
 #include <vector>
 
 #include "game/GameTestSupport.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using bwtest::shellQuoted;
 
 int run(const std::string& command, std::string& output) {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bwtest::ProcessResult r = bwtest::runShell(command + " 2>&1");
+    output.append(r.output);
+    return r.exitCode;
 }
 
 std::string readFile(const std::string& path) {
@@ -52,11 +45,11 @@ TEST(BalanceReportTest, OneLevelOnBothDifficulties) {
     gametest::TempDir dir("balance");
     const std::string out = dir.str() + "report";
     std::string output;
-    const int code =
-        run("env BLAZEWING=" + quote(BW_BLAZEWING_EXE) + " BW_CONTENT=" + quote(BW_CONTENT_DIR) +
-                " " + quote(std::string(BW_SOURCE_DIR) + "/tools/balance.sh") + " " + quote(out) +
-                " --levels 1001 --frames 9000",
-            output);
+    const int code = run("env BLAZEWING=" + shellQuoted(BW_BLAZEWING_EXE) +
+                             " BW_CONTENT=" + shellQuoted(BW_CONTENT_DIR) + " " +
+                             shellQuoted(std::string(BW_SOURCE_DIR) + "/tools/balance.sh") + " " +
+                             shellQuoted(out) + " --levels 1001 --frames 9000",
+                         output);
     ASSERT_EQ(code, 0) << output;
 
     const std::vector<std::string> rows = linesOf(readFile(out + "/balance.csv"));
@@ -80,9 +73,9 @@ TEST(BalanceReportTest, OneLevelOnBothDifficulties) {
 
     std::string replayed;
     const int verified =
-        run("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE) +
-                " --headless --verify --replay " + quote(out + "/1001-hard.rec") + " --writable " +
-                quote(dir.str() + "again"),
+        run("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuoted(BW_BLAZEWING_EXE) +
+                " --headless --verify --replay " + shellQuoted(out + "/1001-hard.rec") +
+                " --writable " + shellQuoted(dir.str() + "again"),
             replayed);
     EXPECT_EQ(verified, 0) << replayed;
     EXPECT_NE(replayed.find("replay ok: "), std::string::npos) << replayed;

@@ -4,7 +4,6 @@
 // server running.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "game/GameTestSupport.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ProcessRunner.h"
 
 namespace {
 
@@ -25,32 +25,8 @@ constexpr const char* kFrames = "3000";
 constexpr const char* kFrames = "20000";
 #endif
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-RunResult runBlazewing(const std::vector<std::string>& args) {
-    std::string command =
-        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(BW_BLAZEWING_EXE);
-    for (const std::string& a : args) command += " " + quote(a);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using bwtest::runBlazewing;
+using RunResult = bwtest::ProcessResult;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
