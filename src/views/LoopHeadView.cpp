@@ -44,6 +44,11 @@ const LoopHeadView::Place LoopHeadView::kPlaces[kPlaceCount] = {
     {110, 265, 70, 85}, {62, 150, 40, 70}, {-35, 55, 0, 55},
 };
 
+const std::vector<int>& LoopHeadView::heroRing() {
+    static const std::vector<int> ring = {3, 1, 2, 5, 4};
+    return ring;
+}
+
 LoopHeadView* LoopHeadView::create() {
     return engine::makeAutoreleased<LoopHeadView>();
 }

@@ -32,6 +32,9 @@ class LoopHeadView : public engine::ui::Widget {
     static constexpr int kMiddlePlace = 3;
     static constexpr int kHeroCount = 5;
 
+    // The five heroes in the ring order every menu screen builds the carousel with.
+    static const std::vector<int>& heroRing();
+
     static LoopHeadView* create();
     bool init() override;
 

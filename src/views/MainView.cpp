@@ -32,6 +32,7 @@
 #include "ui/PublicPopWin.h"
 #include "views/LoopHeadView.h"
 #include "views/NotificationLayer.h"
+#include "views/ScreenParts.h"
 #include "views/headNode.h"
 
 namespace {
@@ -43,7 +44,6 @@ constexpr int kLuckyWheelIcon = 20;
 // The newcomer pack's icon, gone once the pack has been taken.
 constexpr int kNewcomerIcon = 5;
 // The order of the heroes on the carousel.
-const std::vector<int> kCarouselHeroes = {3, 1, 2, 5, 4};
 // Experience books are award types 12, 13 and 14.
 const int kExpBookTypes[] = {12, 13, 14};
 // Normal levels with progress before the artifacts open.
@@ -86,12 +86,7 @@ void setPicture(engine::Node* node, const std::string& path) {
 
 engine::Scene* MainView::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    MainView* layer = MainView::create();
-    if (!layer) return scene;
-    PublicPopWin::Publiclayer = layer;
-    layer->setTag(3);
-    scene->addChild(layer);
-    return scene;
+    return screenparts::holdScreen(scene, MainView::create(), 3);
 }
 
 bool MainView::init() {
@@ -149,7 +144,7 @@ bool MainView::init() {
         carousel_ = LoopHeadView::create();
         if (carousel_) {
             carousel_->setOwerner(this);
-            carousel_->initHead(kCarouselHeroes, selectedHeroId_);
+            carousel_->initHead(LoopHeadView::heroRing(), selectedHeroId_);
             carousel_->setPosition(carousel_->getPosition() + engine::Vec2(ox, 0));
             root->addChild(carousel_, -1, "headView");
         }
@@ -161,11 +156,7 @@ bool MainView::init() {
 
     if (engine::Node* joy = getNodeByName("qiaoYiGift_btn")) {
         if (engine::Node* circle = seekNodeByName(joy, "ani_bgCircle")) {
-            if (engine::Timeline* timeline =
-                    engine::LayoutLoader::createTimeline("blazewingUI/Ani_bgCircle.csb")) {
-                circle->runAction(timeline);
-                timeline->play(0, timeline->getEndFrame(), true);
-            }
+            screenparts::playTimeline(circle, "blazewingUI/Ani_bgCircle.csb", true);
         }
     }
     updateJoyTime(1.0f);

@@ -27,6 +27,7 @@
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
+#include "views/ScreenParts.h"
 
 int MapSelect::mode = 2;
 int MapSelect::areaId = 0;
@@ -112,12 +113,7 @@ MapSelect::~MapSelect() {
 
 engine::Scene* MapSelect::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (MapSelect* map = create()) {
-        scene->addChild(map);
-        PublicPopWin::Publiclayer = map;
-        map->setTag(kTag);
-    }
-    return scene;
+    return screenparts::holdScreen(scene, create(), kTag);
 }
 
 MapSelect* MapSelect::create() {

@@ -25,6 +25,7 @@
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
 #include "views/LoopHeadView.h"
+#include "views/ScreenParts.h"
 #include "views/headNode.h"
 
 namespace {
@@ -207,7 +208,7 @@ void RoleViewScene::onEnter() {
     if (!headView_) {
         if (LoopHeadView* view = LoopHeadView::create()) {
             view->setOwerner(this);
-            view->initHead({3, 1, 2, 5, 4}, heroId_ < 1 ? 2 : heroId_);
+            view->initHead(LoopHeadView::heroRing(), heroId_ < 1 ? 2 : heroId_);
             view->setPositionX(view->getPositionX() + origin_.x);
             view->setName("headView");
             if (engine::Node* root = getLayoutRoot())
@@ -299,13 +300,7 @@ int RoleViewScene::heroLevel() const {
 }
 
 void RoleViewScene::heroAction() {
-    if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline =
-                engine::LayoutLoader::createTimeline("blazewingUI/RoleView.csb")) {
-            root->runAction(timeline);
-            timeline->play(0, timeline->getEndFrame(), false);
-        }
-    }
+    screenparts::playTimeline(getLayoutRoot(), "blazewingUI/RoleView.csb", false);
     const std::string id = std::to_string(heroId_);
     setPicture(getLayoutRoot(), "robbotPic", "blazewingUI/HeroPic/robbot" + id + ".png");
     setPicture(getLayoutRoot(), "rolePic", "blazewingUI/HeroPic/role" + id + ".png");

@@ -13,8 +13,6 @@
 #include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/layout/Timeline.h"
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
 #include "game/ScrollBgLayer.h"
@@ -35,7 +33,6 @@ constexpr int kUnlockStep = 4030;
 constexpr int kLeaveStep = 4050;
 // What the cost label reads when there is no next level to buy.
 constexpr int kNoCost = 999;
-const std::vector<int> kCarouselHeroes = {3, 1, 2, 5, 4};
 
 engine::EventHub* hub() {
     return engine::Runtime::getInstance()->getEventHub();
@@ -84,24 +81,13 @@ RunesScene::~RunesScene() {
 
 engine::Scene* RunesScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    RunesScene* screen = RunesScene::create();
-    if (!screen) return scene;
-    screen->setTag(kTag);
-    PublicPopWin::Publiclayer = screen;
-    scene->addChild(screen);
-    return scene;
+    return sp::holdScreen(scene, RunesScene::create(), kTag);
 }
 
 bool RunesScene::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopBadge", 1);
-    if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline =
-                engine::LayoutLoader::createTimeline("blazewingUI/PopBadge.csb")) {
-            root->runAction(timeline);
-            timeline->play(0, timeline->getEndFrame(), false);
-        }
-    }
+    sp::playTimeline(getLayoutRoot(), "blazewingUI/PopBadge.csb", false);
     const engine::Vec2 o = engine::Runtime::getInstance()->getVisibleOrigin();
     auto place = [this](const char* name, float x, float y) {
         if (engine::Node* node = getNodeByName(name)) node->setPosition(engine::Vec2(x, y));
@@ -123,7 +109,7 @@ bool RunesScene::init() {
     if (engine::Node* root = getLayoutRoot()) {
         carousel_ = LoopHeadView::create();
         carousel_->setOwerner(this);
-        carousel_->initHead(kCarouselHeroes, heroId_);
+        carousel_->initHead(LoopHeadView::heroRing(), heroId_);
         root->addChild(carousel_, 1);
     }
     for (int g = 1; g <= kGroups; ++g) wireButton(("btn_" + std::to_string(g)).c_str());
@@ -281,12 +267,7 @@ void RunesScene::refreshShuxing() {
 void RunesScene::playEffect() {
     const std::string id = std::to_string(heroId_);
     engine::Node* board = getNodeByName(("badge_" + id).c_str());
-    if (!board) return;
-    if (engine::Timeline* timeline =
-            engine::LayoutLoader::createTimeline("blazewingUI/proRole_" + id + ".csb")) {
-        board->runAction(timeline);
-        timeline->play(0, timeline->getEndFrame(), false);
-    }
+    sp::playTimeline(board, "blazewingUI/proRole_" + id + ".csb", false);
 }
 
 void RunesScene::strengthen() {

@@ -1,6 +1,9 @@
 #include "views/ScreenParts.h"
 
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
@@ -10,6 +13,22 @@
 #include "ui/PublicPopWin.h"
 
 namespace screenparts {
+
+engine::Scene* holdScreen(engine::Scene* scene, engine::Node* screen, int tag) {
+    if (!screen) return scene;
+    screen->setTag(tag);
+    PublicPopWin::Publiclayer = screen;
+    scene->addChild(screen);
+    return scene;
+}
+
+void playTimeline(engine::Node* node, const std::string& layout, bool loop) {
+    if (!node) return;
+    if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline(layout)) {
+        node->runAction(timeline);
+        timeline->play(0, timeline->getEndFrame(), loop);
+    }
+}
 
 engine::Node* find(engine::Node* parent, const std::string& name) {
     return BaseUI::seekNodeByName(parent, name);

@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the menu screens share: showing pictures and texts on layout nodes found by
-// name below a parent, and the Back/Menu key rule of a screen with pop-up windows over it.
+// Small pieces the menu screens share: putting a screen on its scene, playing a layout's
+// timeline, showing pictures and texts on layout nodes found by name below a parent, and the
+// Back/Menu key rule of a screen with pop-up windows over it.
 
 #include <string>
 
@@ -9,9 +10,17 @@
 
 namespace engine {
 class Node;
-}
+class Scene;
+}  // namespace engine
 
 namespace screenparts {
+
+// Puts `screen` (when it was made) on `scene` with `tag`, as the layer the windows open over;
+// returns `scene`.
+engine::Scene* holdScreen(engine::Scene* scene, engine::Node* screen, int tag);
+// Runs the whole timeline of `layout` on `node` (nothing when either is missing), once or in
+// a loop.
+void playTimeline(engine::Node* node, const std::string& layout, bool loop);
 
 // The named node anywhere below `parent` (depth-first), or null.
 engine::Node* find(engine::Node* parent, const std::string& name);

@@ -10,8 +10,6 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/layout/Timeline.h"
 #include "game/Artifact.h"
 #include "game/Hero.h"
 #include "game/ScrollBgLayer.h"
@@ -28,7 +26,6 @@ namespace {
 constexpr int kArtifactButtons = 5;
 constexpr int kEpGift = 9;
 constexpr int kGemGift = 14;
-const std::vector<int> kCarouselHeroes = {3, 1, 2, 5, 4};
 
 engine::EventHub* hub() {
     return engine::Runtime::getInstance()->getEventHub();
@@ -56,25 +53,14 @@ WeaponScene::~WeaponScene() {
 
 engine::Scene* WeaponScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    WeaponScene* screen = WeaponScene::create();
-    if (!screen) return scene;
-    screen->setTag(kTag);
-    PublicPopWin::Publiclayer = screen;
-    scene->addChild(screen);
-    return scene;
+    return sp::holdScreen(scene, WeaponScene::create(), kTag);
 }
 
 bool WeaponScene::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopWeapon", 1);
     origin_ = engine::Runtime::getInstance()->getVisibleOrigin();
-    if (engine::Node* root = getLayoutRoot()) {
-        if (engine::Timeline* timeline =
-                engine::LayoutLoader::createTimeline("blazewingUI/PopWeapon.csb")) {
-            root->runAction(timeline);
-            timeline->play(0, timeline->getEndFrame(), false);
-        }
-    }
+    sp::playTimeline(getLayoutRoot(), "blazewingUI/PopWeapon.csb", false);
     placeButtons();
     intiKeyBoardListner();
     wireButton("back_btn", Wiring::LoadScene);
@@ -86,7 +72,7 @@ bool WeaponScene::init() {
     if (engine::Node* root = getLayoutRoot()) {
         carousel_ = LoopHeadView::create();
         carousel_->setOwerner(this);
-        carousel_->initHead(kCarouselHeroes, heroId_);
+        carousel_->initHead(LoopHeadView::heroRing(), heroId_);
         carousel_->setPositionX(carousel_->getPositionX() + origin_.x);
         root->addChild(carousel_, 1);
         if (ScrollBgLayer* bg = ScrollBgLayer::create("yh")) {
