@@ -7,23 +7,13 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
-#include "engine/scene/Sprite.h"
 #include "player/UserData.h"
+#include "ui/PictureContainer.h"
 #include "ui/PublicPopWin.h"
 
 namespace {
 
 constexpr int kGemGift = 14;
-
-void showPicture(engine::Node* container, const std::string& image) {
-    if (!container) return;
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(container)) {
-        sprite->setTexture(image);
-        return;
-    }
-    container->removeAllChildren();
-    if (engine::Sprite* picture = engine::Sprite::create(image)) container->addChild(picture);
-}
 
 }  // namespace
 
@@ -45,8 +35,10 @@ bool PopBuyChips::init(int heroId) {
     wireButton("buy_btn");
     pack_ = Sys::getInstance()->getBuyChipById(heroId);
     const std::string id = std::to_string(heroId);
-    showPicture(getNodeByName("container_chips"), "blazewingUI/Common/chips_" + id + ".png");
-    showPicture(getNodeByName("container_name"), "blazewingUI/PopBuyChips/font_" + id + ".png");
+    windowparts::showInContainer(getNodeByName("container_chips"),
+                                 "blazewingUI/Common/chips_" + id + ".png");
+    windowparts::showInContainer(getNodeByName("container_name"),
+                                 "blazewingUI/PopBuyChips/font_" + id + ".png");
     if (pack_) {
         setTextBMFontValue("fntTxt_gemCnt", std::to_string(pack_->gem));
         setTextBMFontValue("fntTxt_cnt", "+" + std::to_string(pack_->chipNum));

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
+#include "ui/PictureContainer.h"
 #include "ui/PublicPopWin.h"
 
 namespace {
@@ -26,17 +27,6 @@ constexpr float kAttackBonus = 0.3f;
 constexpr int kGiftBuyType = 1;
 constexpr int kPropGift = 10;
 constexpr int kGemGift = 14;
-
-// Shows `image` as the only picture of the container node.
-void showPicture(engine::Node* container, const std::string& image) {
-    if (!container) return;
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(container)) {
-        sprite->setTexture(image);
-        return;
-    }
-    container->removeAllChildren();
-    if (engine::Sprite* picture = engine::Sprite::create(image)) container->addChild(picture);
-}
 
 }  // namespace
 
@@ -71,8 +61,10 @@ void PopBuyFightTools::loadRes() {
     const int propId = chooseProp(calcFighting(user->getHeroId(), 0), calcGameFighting(levelId_));
     prop_ = Sys::getInstance()->getBFPbyId(propId);
     if (prop_) {
-        showPicture(getNodeByName("container_nameFont"), kPictureFolder + prop_->titleImg + ".png");
-        showPicture(getNodeByName("container_tools"), getAwardImgPath(prop_->awardType));
+        windowparts::showInContainer(getNodeByName("container_nameFont"),
+                                     kPictureFolder + prop_->titleImg + ".png");
+        windowparts::showInContainer(getNodeByName("container_tools"),
+                                     getAwardImgPath(prop_->awardType));
         setTextValue("txt_describ", prop_->desc);
         setTextBMFontValue("fntTxt_toolsCnt", "+" + std::to_string(prop_->awardValue));
         if (prop_->buyType == kGiftBuyType) {
