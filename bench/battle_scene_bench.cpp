@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -55,16 +56,10 @@ class BattleFrame {
     BattleFrame(int scale, bool draw) {
         engine::setLogToStderr(false);
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bw_battle_scene_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Files& files = engine::Files::instance();
-        files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-        files.setWritablePath(dir_.string() + "/");
-        files.clearSearchPaths();
-        for (const char* path : {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect",
-                                 "demoUI", "scene", "res/model_shenqi"})
-            files.addSearchPath(path);
+        dir_ = benchsupport::scratchFolder("battle_scene_bench");
+        benchsupport::useBuiltContent(
+            dir_, {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI",
+                   "scene", "res/model_shenqi"});
         engine::Random::shared().seed(5);
         Sys* sys = Sys::getInstance();
         const Heaviest wave = findHeaviestWave(sys);

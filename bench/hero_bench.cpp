@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/SceneLoader.h"
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -27,38 +28,18 @@ namespace {
 // on a headless view showing its first screen.
 void setUp() {
     engine::setLogToStderr(false);
-    const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("bw_hero_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(writable);
-    engine::Files& files = engine::Files::instance();
-    files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-    files.setWritablePath(writable.string() + "/");
-    files.clearSearchPaths();
-    files.addSearchPath("blazewingUI");
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
-        return engine::plist::readList(std::string(BW_CONTENT_DIR) + "/data/" + name);
-    });
+    benchsupport::useBuiltContent(benchsupport::scratchFolder("hero_bench"), {"blazewingUI"});
+    benchsupport::loadTables();
     UserData* user = UserData::getInstance();
     if (!user->getHeroById(2)) user->addHero(2, 1, 0, 0, 0);
     user->setHero(2);
-    engine::Runtime::destroyInstance();
-    engine::Runtime* runtime = engine::Runtime::getInstance();
-    runtime->setView(engine::HeadlessView::create("bench", engine::Rect(0, 0, 1334, 750), 1.0f));
+    engine::Runtime* runtime = benchsupport::headlessRuntime();
     runtime->runWithScene(SceneLoader::createScene());
     for (int i = 0; i < 3; ++i) runtime->mainLoop(engine::FrameRunner::kDefaultStep);
 }
 
 void tearDown() {
-    PublicPopWin::openWins.clear();
-    PublicPopWin::Publiclayer = nullptr;
-    engine::Runtime::destroyInstance();
-    engine::ReleasePool::instance().drain();
-    UserData::destroyInstance();
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(engine::Files::instance().getWritablePath(), ignored);
+    benchsupport::tearDownMenus();
 }
 
 // Whether the navigator's screen is the hero screen and is the one running.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -36,15 +37,8 @@ class HubFrame {
     explicit HubFrame(bool draw) {
         engine::setLogToStderr(false);
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
-        dir_ =
-            std::filesystem::temp_directory_path() / ("bw_hub_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Files& files = engine::Files::instance();
-        files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-        files.setWritablePath(dir_.string() + "/");
-        files.clearSearchPaths();
-        for (const char* path : {"res", "blazewingUI", "scene", "res/model_shenqi"})
-            files.addSearchPath(path);
+        dir_ = benchsupport::scratchFolder("hub_bench");
+        benchsupport::useBuiltContent(dir_, {"res", "blazewingUI", "scene", "res/model_shenqi"});
         engine::KeyValueStore::instance().reset();
         engine::Random::shared().seed(5);
         Sys::getInstance();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/SceneLoader.h"
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -29,24 +30,13 @@ namespace {
 // the navigator on a headless view.
 void setUp() {
     engine::setLogToStderr(false);
-    const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("bw_menu_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(writable);
-    engine::Files& files = engine::Files::instance();
-    files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-    files.setWritablePath(writable.string() + "/");
-    files.clearSearchPaths();
-    for (const char* folder : {"res", "blazewingUI", "scene"}) files.addSearchPath(folder);
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
-        return engine::plist::readList(std::string(BW_CONTENT_DIR) + "/data/" + name);
-    });
+    benchsupport::useBuiltContent(benchsupport::scratchFolder("menu_bench"),
+                                  {"res", "blazewingUI", "scene"});
+    benchsupport::loadTables();
     UserData* user = UserData::getInstance();
     for (const Sys::Map* map : Sys::getInstance()->getMapList())
         if (map->areaId == 1) user->getMapDataByDifficulty(0).setMapStar(map->id, 2);
-    engine::Runtime::destroyInstance();
-    engine::Runtime* runtime = engine::Runtime::getInstance();
-    runtime->setView(engine::HeadlessView::create("bench", engine::Rect(0, 0, 1334, 750), 1.0f));
+    engine::Runtime* runtime = benchsupport::headlessRuntime();
     // The other screens are plain scenes: the start-up screen would load the whole preload list.
     SceneLoader::setScreenFactory([](SceneDef def, const engine::Value&) -> engine::Scene* {
         if (def == MAP_SELECT) return MapSelect::createScene();
@@ -60,15 +50,7 @@ void setUp() {
 
 void tearDown() {
     SceneLoader::setScreenFactory(nullptr);
-    PublicPopWin::openWins.clear();
-    PublicPopWin::Publiclayer = nullptr;
-    engine::Runtime::destroyInstance();
-    engine::ReleasePool::instance().drain();
-    UserData::destroyInstance();
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(engine::Files::instance().getWritablePath(), ignored);
+    benchsupport::tearDownMenus();
 }
 
 template <typename Screen>

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "autoplay/Pilot.h"
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -99,13 +100,9 @@ class TutorialBattle {
     TutorialBattle() : dir_(scratch("battle")) {
         engine::setLogToStderr(false);
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
-        engine::Files& files = engine::Files::instance();
-        files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-        files.setWritablePath(dir_.string() + "/");
-        files.clearSearchPaths();
-        for (const char* path : {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect",
-                                 "demoUI", "scene", "res/model_shenqi"})
-            files.addSearchPath(path);
+        benchsupport::useBuiltContent(
+            dir_, {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect", "demoUI",
+                   "scene", "res/model_shenqi"});
         engine::Random::shared().seed(5);
         Sys::Map* level = Sys::getInstance()->getTutorialMap();
         UserData::getInstance()->setTrialHero(5);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -28,16 +29,8 @@ namespace {
 // pop-up layer on a headless view.
 engine::Layer* setUp() {
     engine::setLogToStderr(false);
-    const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("bw_window_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(writable);
-    engine::Files& files = engine::Files::instance();
-    files.setResourceRoot(std::string(BW_CONTENT_DIR) + "/");
-    files.setWritablePath(writable.string() + "/");
-    files.clearSearchPaths();
-    files.addSearchPath("blazewingUI");
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
+    benchsupport::useBuiltContent(benchsupport::scratchFolder("window_bench"), {"blazewingUI"});
+    benchsupport::loadTables([](const std::string& name) {
         if (name == "sys_storydialogs.xml") {
             // Two pages naming each other: the dialogue turns pages for ever.
             engine::ValueList rows;
@@ -50,12 +43,10 @@ engine::Layer* setUp() {
                                                               {"next", 3 - id}}));
             return rows;
         }
-        return engine::plist::readList(std::string(BW_CONTENT_DIR) + "/data/" + name);
+        return benchsupport::builtTable(name);
     });
     UserData::getInstance();
-    engine::Runtime::destroyInstance();
-    engine::Runtime* runtime = engine::Runtime::getInstance();
-    runtime->setView(engine::HeadlessView::create("bench", engine::Rect(0, 0, 1334, 750), 1.0f));
+    engine::Runtime* runtime = benchsupport::headlessRuntime();
     engine::Scene* scene = engine::Scene::create();
     runtime->runWithScene(scene);
     engine::Layer* layer = engine::Layer::create();
@@ -66,15 +57,7 @@ engine::Layer* setUp() {
 }
 
 void tearDown() {
-    PublicPopWin::openWins.clear();
-    PublicPopWin::Publiclayer = nullptr;
-    engine::Runtime::destroyInstance();
-    engine::ReleasePool::instance().drain();
-    UserData::destroyInstance();
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(engine::Files::instance().getWritablePath(), ignored);
+    benchsupport::tearDownMenus();
 }
 
 void openPopWin(benchmark::State& state, bool cold) {
