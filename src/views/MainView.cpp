@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "app/SceneLoader.h"
 #include "bridge/HostSettings.h"
@@ -790,27 +791,17 @@ void MainView::refreshFlashSale() {
 // ---- function bar -----------------------------------------------------------------------------
 
 void MainView::showFuncBtn(std::function<void()> done) {
-    engine::Node* bar = getNodeByName("funcBtnBase");
-    if (!bar || funcBtnShown_ || funcBtnMoving_) {
-        if (done) done();
-        return;
-    }
-    funcBtnMoving_ = true;
-    const float x = bar->getPosition().x;
-    bar->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kFuncBarStep, engine::Vec2(x, kFuncBarBounceY)),
-        engine::MoveTo::create(kFuncBarStep, engine::Vec2(x, kFuncBarUpY)),
-        engine::Call::create([this, done] {
-            funcBtnMoving_ = false;
-            funcBtnShown_ = true;
-            if (done) done();
-        })));
+    slideFuncBar(true, std::move(done));
 }
 
 void MainView::hideFuncBtn(std::function<void()> done) {
+    slideFuncBar(false, std::move(done));
+}
+
+void MainView::slideFuncBar(bool up, std::function<void()> done) {
     engine::Node* bar = getNodeByName("funcBtnBase");
-    if (!bar || !funcBtnShown_ || funcBtnMoving_) {
-        // Nothing to lower: what was to follow the slide follows now.
+    if (!bar || funcBtnShown_ == up || funcBtnMoving_) {
+        // Nothing to move: what was to follow the slide follows now.
         if (done) done();
         return;
     }
@@ -818,10 +809,10 @@ void MainView::hideFuncBtn(std::function<void()> done) {
     const float x = bar->getPosition().x;
     bar->runAction(engine::Sequence::create(
         engine::MoveTo::create(kFuncBarStep, engine::Vec2(x, kFuncBarBounceY)),
-        engine::MoveTo::create(kFuncBarStep, engine::Vec2(x, kFuncBarLoweredY)),
-        engine::Call::create([this, done] {
+        engine::MoveTo::create(kFuncBarStep, engine::Vec2(x, up ? kFuncBarUpY : kFuncBarLoweredY)),
+        engine::Call::create([this, up, done] {
             funcBtnMoving_ = false;
-            funcBtnShown_ = false;
+            funcBtnShown_ = up;
             if (done) done();
         })));
 }

@@ -101,6 +101,8 @@ class MainView : public BaseUI, public LoopHeadViewDelegate {
     ENGINE_CREATABLE;
 
   private:
+    // Slides the bottom bar up (shown) or down (lowered), bouncing first; `done` as above.
+    void slideFuncBar(bool up, std::function<void()> done);
     void wireButtons();
     void listen();
     void setIconDots();
