@@ -9,17 +9,10 @@ Usage: gen_armory_layouts.py [CONTENT_DIR]   (default: content/ of this reposito
 import os
 import sys
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, write_layouts
 
-FONT = "blazewingUI/font/goldnum.fnt"
 COMMON = "blazewingUI/Common/"
 HEROES = range(1, 6)
-
-
-def bitmap_text(ids, name, text, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": text, "font": FONT, "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def text(ids, name, value, position, font_size=22, **extra):

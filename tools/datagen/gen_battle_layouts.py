@@ -8,16 +8,9 @@ Each shows pictures drawn by artgen at build time.
 Usage: gen_battle_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, write_layouts
 
-FONT = "blazewingUI/font/goldnum.fnt"
 HEROES = range(1, 6)
-
-
-def bitmap_text(ids, name, text, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": text, "font": FONT, "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def skill_button(ids, name, tag, position, big):

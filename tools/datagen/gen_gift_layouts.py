@@ -12,25 +12,11 @@ Usage: gen_gift_layouts.py [CONTENT_DIR]   (default: content/ of this repository
 
 import math
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, text, write_layouts
 
-FONT = "blazewingUI/font/goldnum.fnt"
 SIZE = [1334, 750]
 SIGN_IN_DAYS = 8
 TURNTABLE_SLOTS = 8
-
-
-def bitmap_text(ids, name, value, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": value, "font": FONT, "position": list(position)}
-    node.update(extra)
-    return node
-
-
-def text(ids, name, value, position, font_size=24, **extra):
-    node = {"kind": "text", "id": ids(), "name": name, "text": value, "fontSize": font_size,
-            "textColor": [255, 255, 255, 255], "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def button(ids, name, image, position, children=(), **extra):

@@ -8,28 +8,13 @@ is there; the pictures are drawn by artgen (group "hub") at build time.
 Usage: gen_hub_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, text, write_layouts
 
 SCREEN = [1334, 750]
-FONT = "blazewingUI/font/goldnum.fnt"
 DOT = "blazewingUI/Common/cntNode.png"
 # Places for the top icons: "topIcoin1" ... "topIcoin9"; the highest numbers are filled first, so
 # the row grows from the right. Slot 9 is the lucky wheel's, used only while the host shows it.
 TOP_ICON_SLOTS = 9
-
-
-def text(ids, name, value, position, font_size=24, **extra):
-    node = {"kind": "text", "id": ids(), "name": name, "text": value, "fontSize": font_size,
-            "textColor": [255, 255, 255, 255], "position": list(position)}
-    node.update(extra)
-    return node
-
-
-def bitmap_text(ids, name, value, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": value, "font": FONT,
-            "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def button(ids, name, image, position, tag, children=(), **extra):

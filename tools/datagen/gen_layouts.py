@@ -13,10 +13,27 @@ import re
 import sys
 
 FPS = 60
+# The digits font of the menu screens' bitmap labels.
+FONT = "blazewingUI/font/goldnum.fnt"
 
 
 def sprite(id, name, image, position=(0, 0), **extra):
     node = {"kind": "sprite", "id": id, "name": name, "image": image, "position": list(position)}
+    node.update(extra)
+    return node
+
+
+def bitmap_text(ids, name, value, position, **extra):
+    """A bitmap-font label in the digits font."""
+    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": value, "font": FONT, "position": list(position)}
+    node.update(extra)
+    return node
+
+
+def text(ids, name, value, position, font_size=24, **extra):
+    """A plain white text label."""
+    node = {"kind": "text", "id": ids(), "name": name, "text": value, "fontSize": font_size,
+            "textColor": [255, 255, 255, 255], "position": list(position)}
     node.update(extra)
     return node
 

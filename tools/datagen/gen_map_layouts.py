@@ -9,26 +9,12 @@ the bottom gift icon "BottomGiftIcoin". The pictures are drawn by artgen at buil
 Usage: gen_map_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, text, write_layouts
 
-FONT = "blazewingUI/font/goldnum.fnt"
 ART = "blazewingUI/MapSelect/"
 # Card slots: four on the upper row, three below, in reading order.
 CARD_SLOTS = [(235, 470), (520, 470), (805, 470), (1090, 470), (378, 225), (663, 225), (948, 225)]
 CARD_SIZE = [240, 200]
-
-
-def text(ids, name, value, position, font_size=24, **extra):
-    node = {"kind": "text", "id": ids(), "name": name, "text": value, "fontSize": font_size,
-            "textColor": [255, 255, 255, 255], "position": list(position)}
-    node.update(extra)
-    return node
-
-
-def bitmap_text(ids, name, value, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": value, "font": FONT, "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def button(ids, name, image, position, **extra):

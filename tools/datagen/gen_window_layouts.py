@@ -8,24 +8,10 @@ are drawn by artgen at build time.
 Usage: gen_window_layouts.py [CONTENT_DIR]   (default: content/ of this repository)
 """
 
-from gen_layouts import Ids, key, layout, sprite, write_layouts
+from gen_layouts import bitmap_text, Ids, key, layout, sprite, text, write_layouts
 
-FONT = "blazewingUI/font/goldnum.fnt"
 WINDOW = [900, 560]
 CENTRE = [450, 280]
-
-
-def bitmap_text(ids, name, text, position, **extra):
-    node = {"kind": "bitmapText", "id": ids(), "name": name, "text": text, "font": FONT, "position": list(position)}
-    node.update(extra)
-    return node
-
-
-def text(ids, name, value, position, font_size=24, **extra):
-    node = {"kind": "text", "id": ids(), "name": name, "text": value, "fontSize": font_size,
-            "textColor": [255, 255, 255, 255], "position": list(position)}
-    node.update(extra)
-    return node
 
 
 def button(ids, name, image, position, **extra):
