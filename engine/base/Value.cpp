@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/CharConv.h"
+
 namespace engine {
 
 namespace {
@@ -73,7 +75,7 @@ ParsedNumber parseDecimal(const std::string& s) {
         return r;
     }
     double d = 0.0;
-    auto dr = std::from_chars(p, end, d, std::chars_format::general);
+    auto dr = fromCharsGeneral(p, end, d);
     if (dr.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value untouched here; strtod gives the saturated value or 0.
         d = std::strtod(std::string(p, dr.ptr).c_str(), nullptr);
@@ -92,7 +94,7 @@ std::string realToText(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
+    auto res = toCharsShortest(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
     return std::string(buf, res.ptr);
 }
 

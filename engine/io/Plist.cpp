@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/CharConv.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 
@@ -54,7 +55,7 @@ Value realOf(const std::string& text) {
         ++begin;
     }
     double d = 0.0;
-    auto r = std::from_chars(begin, end, d);
+    auto r = fromCharsGeneral(begin, end, d);
     if (r.ec != std::errc()) d = Value(std::string(begin, end)).asDouble();
     return Value(negative ? -d : d);
 }
@@ -673,7 +674,7 @@ void appendReal(std::string& out, double d) {
         return;
     }
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
+    auto r = toCharsShortest(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
     out.append(buf, r.ptr);
 }
 
