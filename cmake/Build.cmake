@@ -2,6 +2,12 @@
 
 # ---- engine: the platform layer ------------------------------------------------------------
 file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
+# Platform pieces sit side by side (engine/net/HttpClient.cpp on libcurl, engine/net/web/ on
+# the browser's fetch); each build leaves out the other platform's.
+if(NOT DEFINED BW_PLATFORM_EXCLUDE)
+    set(BW_PLATFORM_EXCLUDE "/engine/([^/]+/)*web/")
+endif()
+list(FILTER BW_ENGINE_SOURCES EXCLUDE REGEX "${BW_PLATFORM_EXCLUDE}")
 add_library(bw_engine STATIC ${BW_ENGINE_SOURCES})
 target_include_directories(bw_engine PUBLIC ${PROJECT_SOURCE_DIR})
 # RapidJSON is header-only; its headers appear in public headers (the JSON wrapper).
@@ -29,7 +35,8 @@ target_compile_definitions(bw_game PRIVATE ${BW_PROFILE_DEFINITIONS} BW_ACCOUNT_
 
 # ---- content built with the program -----------------------------------------------------------
 set(BW_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
-if(EXISTS ${PROJECT_SOURCE_DIR}/content/Content.cmake)
+# The browser build packs the content a desktop build drew (its tools run on this machine).
+if(EXISTS ${PROJECT_SOURCE_DIR}/content/Content.cmake AND NOT EMSCRIPTEN)
     include(${PROJECT_SOURCE_DIR}/content/Content.cmake)
 endif()
 
@@ -41,10 +48,13 @@ target_include_directories(bw_host PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bw_host PUBLIC bw_game)
 target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}" BW_PROGRAM_VERSION="${PROJECT_VERSION}")
 
-add_executable(blazewing ${PROJECT_SOURCE_DIR}/host/main.cpp)
-target_link_libraries(blazewing PRIVATE bw_host)
-if(TARGET bw_content)
-    add_dependencies(blazewing bw_content)
+# The browser's program is the page's (cmake/WebPage.cmake).
+if(NOT EMSCRIPTEN)
+    add_executable(blazewing ${PROJECT_SOURCE_DIR}/host/main.cpp)
+    target_link_libraries(blazewing PRIVATE bw_host)
+    if(TARGET bw_content)
+        add_dependencies(blazewing bw_content)
+    endif()
 endif()
 
 # ---- tests: one executable per *_test.cpp ---------------------------------------------------

@@ -85,13 +85,6 @@ void installViewFactory(bool headless) {
     });
 }
 
-// The renderer of the view the runtime has now (the game may replace the view).
-void followView(engine::Runtime& runtime) {
-    engine::View* view = runtime.getView();
-    engine::Renderer* renderer = view ? view->getRenderer() : nullptr;
-    if (runtime.getRenderer() != renderer) runtime.setRenderer(renderer);
-}
-
 class Screenshots {
 public:
     Screenshots(const std::string& dir, int64_t every)
@@ -268,19 +261,11 @@ std::string screenshotName(uint64_t frame) {
     return name;
 }
 
-int run(const Options& given) {
-    LogCopy logCopy(given.logFile);
-    if (logCopy.failed(given.logFile)) {
-        engine::log("blazewing: cannot write the log file %s", given.logFile.c_str());
-        return 1;
-    }
-    ReplayRun replay(given);
-    if (auto refused = replay.refusal()) return *refused;
-    const Options& options = replay.options();
-    ReproducibleRun reproducible(options, replay.clockStartMillis(), replay.replaying());
-    const uint32_t seed = options.seed ? *options.seed : seedFromClock();
-    engine::Random::seedAll(seed);
-    engine::log("seed %u", seed);
+RunFolders prepareRun(const Options& options) {
+    RunFolders folders;
+    folders.seed = options.seed ? *options.seed : seedFromClock();
+    engine::Random::seedAll(folders.seed);
+    engine::log("seed %u", folders.seed);
 
     engine::Files& files = engine::Files::instance();
     std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
@@ -298,26 +283,22 @@ int run(const Options& given) {
     if (std::filesystem::path absolute = std::filesystem::absolute(writable, ec); !ec)
         writable = absolute.string();
     files.setWritablePath(withSlash(writable));
-    if (auto failed = replay.begin(content, writable, seed)) return *failed;
+    folders.content = content;
+    folders.writable = writable;
+    return folders;
+}
 
-    Screenshots shots(options.screenshotDir, options.screenshotEvery);
-    if (shots.enabled()) {
-        std::filesystem::create_directories(options.screenshotDir, ec);
-        if (!std::filesystem::is_directory(options.screenshotDir)) {
-            engine::log("blazewing: cannot create the screenshot folder %s", options.screenshotDir.c_str());
-            return 1;
-        }
-    }
-
+void applyRunSettings(const Options& options, uint32_t seed) {
     engine::Runtime* runtime = engine::Runtime::getInstance();
     runtime->setSetting("headless", options.headless ? "1" : "0");
     runtime->setSetting("seed", std::to_string(seed));
     runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
     runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
     if (!options.accountServer.empty()) runtime->setSetting("account_server", options.accountServer);
-    installViewFactory(options.headless);
+}
 
-    std::unique_ptr<engine::Application> game;
+bool launchGame(const Options& options, std::unique_ptr<engine::Application>& game) {
+    engine::Runtime* runtime = engine::Runtime::getInstance();
     if (options.engineDemo) {
         runtime->runWithScene(createEngineDemoScene());
     } else if (options.actorDemo) {
@@ -328,7 +309,7 @@ int run(const Options& given) {
             engine::log("blazewing: the game did not start");
             game.reset();
             engine::Runtime::destroyInstance();
-            return 1;
+            return false;
         }
         if (!game) runtime->runWithScene(engine::Scene::create());
         // Until the loading screen reads the profile, the program does it at start.
@@ -340,6 +321,43 @@ int run(const Options& given) {
         runtime->setView(view);
     }
     followView(*runtime);
+    return true;
+}
+
+void followView(engine::Runtime& runtime) {
+    engine::View* view = runtime.getView();
+    engine::Renderer* renderer = view ? view->getRenderer() : nullptr;
+    if (runtime.getRenderer() != renderer) runtime.setRenderer(renderer);
+}
+
+int run(const Options& given) {
+    LogCopy logCopy(given.logFile);
+    if (logCopy.failed(given.logFile)) {
+        engine::log("blazewing: cannot write the log file %s", given.logFile.c_str());
+        return 1;
+    }
+    ReplayRun replay(given);
+    if (auto refused = replay.refusal()) return *refused;
+    const Options& options = replay.options();
+    ReproducibleRun reproducible(options, replay.clockStartMillis(), replay.replaying());
+    const RunFolders folders = prepareRun(options);
+    if (auto failed = replay.begin(folders.content, folders.writable, folders.seed)) return *failed;
+
+    Screenshots shots(options.screenshotDir, options.screenshotEvery);
+    if (shots.enabled()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (!std::filesystem::is_directory(options.screenshotDir)) {
+            engine::log("blazewing: cannot create the screenshot folder %s", options.screenshotDir.c_str());
+            return 1;
+        }
+    }
+
+    applyRunSettings(options, folders.seed);
+    installViewFactory(options.headless);
+    std::unique_ptr<engine::Application> game;
+    if (!launchGame(options, game)) return 1;
+    engine::Runtime* runtime = engine::Runtime::getInstance();
 
     auto* window = dynamic_cast<engine::SdlWindowView*>(runtime->getView());
     if (window && shots.enabled() && window->getSdlRenderer()) window->getSdlRenderer()->setKeepFrames(true);

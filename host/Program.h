@@ -6,15 +6,37 @@
 // screenshot folder every N-th frame is written there as shot-NNNNNN.png (the frame number).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/Options.h"
+
+namespace engine {
+class Application;
+class Runtime;
+}  // namespace engine
 
 namespace host {
 
 // Returns the process exit code: 0 on success, 1 when something the run needs failed
 // (launch, the screenshot folder, a screenshot).
 int run(const Options& options);
+
+// The steps of a run that the desktop loop and the browser's frame callback share.
+struct RunFolders {
+    uint32_t seed = 0;
+    std::string content;   // absolute
+    std::string writable;  // absolute
+};
+// Seeds every generator (logging the seed) and sets the content and writable folders.
+RunFolders prepareRun(const Options& options);
+// The runtime's settings the game reads (headless, seed, autoplay, ...).
+void applyRunSettings(const Options& options, uint32_t seed);
+// Starts the game (or a demo scene) and gives the runtime a view of the installed factory's
+// kind. False (logged, runtime destroyed) when the game did not start.
+bool launchGame(const Options& options, std::unique_ptr<engine::Application>& game);
+// Gives the runtime the renderer of the view it has now (the game may replace the view).
+void followView(engine::Runtime& runtime);
 
 // $XDG_DATA_HOME/blazewing/, else ~/.local/share/blazewing/, else ./blazewing-data/.
 std::string defaultWritableDir();

@@ -390,7 +390,20 @@ bool Files::fsyncDirectory(const std::string& dir) {
     int err = errno;
     ::close(fd);
     if (!ok) log("Files: cannot sync folder %s (%s)", nameForLog(dir).c_str(), std::strerror(err));
+    if (ok) {
+        std::function<void(const std::string&)> synced;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            synced = folderSyncedHook_;
+        }
+        if (synced) synced(dir);
+    }
     return ok;
+}
+
+void Files::setFolderSyncedHook(std::function<void(const std::string& folder)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folderSyncedHook_ = std::move(hook);
 }
 
 bool Files::createDirectories(const std::string& path) {

@@ -70,6 +70,10 @@ class Files {
     bool rename(const std::string& from, const std::string& to);
     bool remove(const std::string& path);
     bool fsyncDirectory(const std::string& dir);
+    // Called after each folder sync that succeeded (a durable write ends with one), with the
+    // folder, on the thread that synced: where the disk is not the last step (the browser's
+    // storage), the platform copies the folder on from there. Empty by default.
+    void setFolderSyncedHook(std::function<void(const std::string& folder)> hook);
     bool createDirectories(const std::string& path);
 
     // Failure injection for tests: return true to make that operation fail. The path given is
@@ -90,6 +94,7 @@ class Files {
     std::vector<std::string> searchPaths_;
     std::string writable_;
     std::function<bool(Op, const std::string&)> faultHook_;
+    std::function<void(const std::string&)> folderSyncedHook_;
     // Requested name -> full path ("" = not found).
     mutable std::unordered_map<std::string, std::string> resolved_;
     std::atomic<uint64_t> epoch_{1};

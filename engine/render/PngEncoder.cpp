@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 
 namespace engine {
 
@@ -186,6 +187,10 @@ std::vector<uint8_t> encodePng(int width, int height, const uint8_t* pixels, std
     const Image image{width, pixels, stride, alpha, layout, rowBytes};
     std::vector<std::thread> workers;
     for (std::size_t b = 1; b < bands.size(); ++b) {
+        if (!kThreadsAvailable) {
+            compressBand(image, bands[b]);
+            continue;
+        }
         try {
             workers.emplace_back([&image, &band = bands[b]] { compressBand(image, band); });
         } catch (const std::system_error&) {

@@ -34,8 +34,8 @@ namespace {
 
 using engine::ui::TouchEventType;
 
-const engine::Color3B kPressed(150, 150, 150);
-const engine::Color3B kNormal(255, 255, 255);
+const engine::Color3B kPressed{150, 150, 150};
+const engine::Color3B kNormal{255, 255, 255};
 
 engine::Node* findNode(engine::Node* root, const std::string& name) {
     if (!root) return nullptr;

@@ -16,6 +16,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/event/EventHub.h"
 #include "engine/event/Touch.h"
 #include "engine/io/Files.h"
@@ -275,6 +276,11 @@ void Loading::startWorker() {
     if (worker_.joinable()) worker_.join();
     engine::JobRegistry& jobs = engine::JobRegistry::instance();
     const engine::JobRegistry::Id job = jobs.begin("preload files");
+    if constexpr (!engine::kThreadsAvailable) {
+        readPreloadFiles(std::move(paths));
+        jobs.end(job);
+        return;
+    }
     worker_ = std::thread([paths = std::move(paths), job]() mutable {
         readPreloadFiles(std::move(paths));
         engine::JobRegistry::instance().end(job);

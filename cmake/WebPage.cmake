@@ -1,0 +1,37 @@
+# The page's program (host/web/) and the browser tests' programs, written into
+# BW_WEB_OUTPUT_DIR: index.html, blazewing.js, blazewing.wasm and blazewing.data (the packed
+# content of a desktop build, BW_WEB_CONTENT_DIR, at /content).
+
+set(BW_WEB_CONTENT_DIR "" CACHE PATH "The content folder a desktop build made (build-web/native/content)")
+set(BW_WEB_OUTPUT_DIR "${PROJECT_BINARY_DIR}/page" CACHE PATH "Where the page is written")
+if(NOT IS_DIRECTORY "${BW_WEB_CONTENT_DIR}")
+    message(FATAL_ERROR "BW_WEB_CONTENT_DIR='${BW_WEB_CONTENT_DIR}' is not a content folder: build with scripts/web.sh")
+endif()
+
+# Functions of the browser's runtime that SDL's audio calls; a response file keeps the "$"
+# of their names away from the shell.
+set(BW_WEB_LIBRARY_FUNCS ${PROJECT_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${BW_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+set(BW_WEB_LINK_OPTIONS
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS']"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BW_WEB_LIBRARY_FUNCS}")
+
+file(GLOB BW_WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/web/*.cpp)
+add_executable(blazewing ${BW_WEB_HOST_SOURCES})
+target_link_libraries(blazewing PRIVATE bw_host)
+target_link_options(blazewing PRIVATE ${BW_WEB_LINK_OPTIONS}
+    "SHELL:--preload-file ${BW_WEB_CONTENT_DIR}@/content" "SHELL:--exclude-file ${BW_WEB_CONTENT_DIR}/.stamps")
+set_target_properties(blazewing PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BW_WEB_OUTPUT_DIR}
+    LINK_DEPENDS ${BW_WEB_CONTENT_DIR}/.stamps)
+add_custom_command(TARGET blazewing POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/index.html ${BW_WEB_OUTPUT_DIR}/index.html
+    VERBATIM)
+
+# The conversions' table (tests/web/charconv_table.cpp), run in node by the browser tests.
+add_executable(charconv_table ${PROJECT_SOURCE_DIR}/tests/web/charconv_table.cpp)
+target_include_directories(charconv_table PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(charconv_table PRIVATE bw_engine)
+set_target_properties(charconv_table PROPERTIES SUFFIX ".js")

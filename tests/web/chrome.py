@@ -1,0 +1,160 @@
+"""Headless Chromium for the browser tests: started with a profile folder, driven over the
+DevTools protocol on a pipe (no port, nothing listening), or run once with its own
+--virtual-time-budget and --screenshot.
+
+Only pages on 127.0.0.1 are opened.
+"""
+
+import json
+import os
+import re
+import select
+import subprocess
+import time
+
+CHROMIUM = os.environ.get("BW_CHROMIUM", "chromium")
+
+# Software GL: the tests run on machines without a GPU.
+GL_FLAGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+BASE_FLAGS = ["--headless", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              "--mute-audio", "--autoplay-policy=no-user-gesture-required"]
+
+_CONSOLE = re.compile(r':CONSOLE[^\]]*\] "(.*)", source: ')
+
+
+def console_lines_of_stderr(text):
+    """The page's console lines from Chromium's --enable-logging=stderr output, in order."""
+    return [m.group(1) for m in map(_CONSOLE.search, text.splitlines()) if m]
+
+
+def run_with_budget(url, profile, budget_ms, screenshot, size=(1334, 750), timeout=600):
+    """One page load under virtual time: returns the console lines; writes the screenshot
+    Chromium takes when the budget is spent."""
+    command = [CHROMIUM, *BASE_FLAGS, *GL_FLAGS, f"--user-data-dir={profile}",
+               f"--virtual-time-budget={budget_ms}", f"--window-size={size[0]},{size[1]}",
+               f"--screenshot={screenshot}", "--enable-logging=stderr", "--v=0", url]
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
+    return console_lines_of_stderr(done.stderr.decode("utf-8", "replace"))
+
+
+class Browser:
+    """A headless Chromium driven over --remote-debugging-pipe, in real time."""
+
+    def __init__(self, profile, size=(1334, 750)):
+        to_chrome_r, self._to_chrome = os.pipe()
+        self._from_chrome, from_chrome_w = os.pipe()
+
+        def give_pipes():
+            # Chromium reads commands on fd 3 and answers on fd 4. Moved out of the way first,
+            # so that neither lands on the other's number.
+            a = os.dup2(to_chrome_r, 100)
+            b = os.dup2(from_chrome_w, 101)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        command = [CHROMIUM, *BASE_FLAGS, *GL_FLAGS, f"--user-data-dir={profile}",
+                   f"--window-size={size[0]},{size[1]}", "--remote-debugging-pipe", "about:blank"]
+        self._process = subprocess.Popen(command, preexec_fn=give_pipes, close_fds=False,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self._buffer = b""
+        self._next_id = 0
+        self._session = None
+        self.console = []  # (seconds since navigation, text)
+        self._started = time.monotonic()
+
+    def _send(self, method, params=None, session=True):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session and self._session:
+            message["sessionId"] = self._session
+        os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
+        return self._next_id
+
+    def _receive(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b"\0" not in self._buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self._from_chrome], [], [], left)
+            if not ready:
+                return None
+            chunk = os.read(self._from_chrome, 1 << 16)
+            if not chunk:
+                raise RuntimeError("Chromium closed its pipe")
+            self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def _handle(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            args = message["params"]["args"]
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in args)
+            self.console.append((time.monotonic() - self._started, text))
+
+    def call(self, method, params=None, session=True, timeout=60):
+        wanted = self._send(method, params, session)
+        deadline = time.monotonic() + timeout
+        while True:
+            message = self._receive(max(0.0, deadline - time.monotonic()))
+            if message is None:
+                raise TimeoutError(f"no answer to {method}")
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self._handle(message)
+
+    def open(self, url):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                  session=False)["sessionId"]
+        self.call("Runtime.enable")
+        self.call("Performance.enable")
+        self._started = time.monotonic()
+        self.call("Page.navigate", {"url": url})
+
+    def wait_for_console(self, text, timeout):
+        """Seconds (since navigation) of the first console line containing `text`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for seconds, line in self.console:
+                if text in line:
+                    return seconds
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError(f"no console line with {text!r} in {timeout} s")
+            message = self._receive(left)
+            if message is not None:
+                self._handle(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def metrics(self):
+        return {m["name"]: m["value"] for m in self.call("Performance.getMetrics")["metrics"]}
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False, timeout=10)
+        except (TimeoutError, RuntimeError, OSError):
+            pass
+        try:
+            self._process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.wait()
+        os.close(self._to_chrome)
+        os.close(self._from_chrome)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
