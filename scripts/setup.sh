@@ -2,6 +2,7 @@
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
 #   scripts/setup.sh --fuzz      only installs what fuzz/run.sh needs besides (clang, libFuzzer)
+# BW_JOBS sets the number of build jobs (default: one per core).
 # Runs as root or through sudo; a machine that has everything is left untouched.
 # libpugixml-dev is the reference the property-list fuzz target (and its corpus replay test)
 # compares with; the game itself does not use it.
@@ -46,7 +47,7 @@ fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-"$ROOT/build"}
 [ $# -gt 0 ] && shift
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$BUILD" -j "$JOBS"

@@ -151,13 +151,13 @@ build_native() {
 # ---- 4. the page ------------------------------------------------------------------------------
 build_page() {
     say "building the page into $OUT"
-    if [ ! -f "$OUT/game/build.ninja" ]; then
-        emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_WERROR=ON \
-            -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF -DBW_WEB_PREFIX="$PREFIX" \
-            -DBW_WEB_CONTENT_DIR="$OUT/native/content" -DBW_WEB_OUTPUT_DIR="$OUT" \
-            "-DCMAKE_CROSSCOMPILING_EMULATOR=$NODE_RUNNER" > "$OUT/game-configure.log" 2>&1 ||
-            { tail -n 40 "$OUT/game-configure.log"; exit 1; }
-    fi
+    emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_WERROR=ON \
+        -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF -DBW_WEB_PREFIX="$PREFIX" \
+        -DBW_WEB_CONTENT_DIR="$OUT/native/content" -DBW_WEB_OUTPUT_DIR="$OUT" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$NODE_RUNNER" > "$OUT/game-configure.log" 2>&1 ||
+        { tail -n 40 "$OUT/game-configure.log"; exit 1; }
+    # Linking packs the content: always, since the desktop build may have redrawn it.
+    rm -f "$OUT/blazewing.js"
     ninja -C "$OUT/game" -j "$JOBS" > "$OUT/game-build.log" 2>&1 || { grep -E -A8 'error|FAILED' "$OUT/game-build.log" | head -n 80; exit 1; }
 }
 

@@ -1,6 +1,6 @@
 // blazewing in a browser: the page's program. Reads the options from the page's address,
 // loads the writable folder from the browser's storage, starts the game and hands each frame
-// to the browser's frame loop. See host/web/UrlOptions.h for the address.
+// to the browser's frame loop. See host/UrlOptions.h for the address.
 //
 // With a clock in the address every frame is a fixed 1/60 s step (the desktop's headless run);
 // otherwise frames follow the real time between the browser's calls. Work handed to other
@@ -30,7 +30,7 @@
 #include "host/DesktopHost.h"
 #include "host/Options.h"
 #include "host/Program.h"
-#include "host/web/UrlOptions.h"
+#include "host/UrlOptions.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
 

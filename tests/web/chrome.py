@@ -1,13 +1,16 @@
-"""Headless Chromium for the browser tests: started with a profile folder, driven over the
-DevTools protocol on a pipe (no port, nothing listening), or run once with its own
---virtual-time-budget and --screenshot.
+"""Headless Chromium for the browser tests: started with a profile folder and driven over the
+DevTools protocol on a pipe (no port, nothing listening). Pages run in real time, or for a
+budget of virtual time as --virtual-time-budget gives it.
 
-Only pages on 127.0.0.1 are opened.
+--virtual-time-budget on the command line starts virtual time with the navigation: while the
+page's program compiles (off the main thread) nothing holds virtual time, so a budget can be
+spent before the program runs at all. Here the budget starts once the page says its program
+runs. Only pages on 127.0.0.1 are opened.
 """
 
+import base64
 import json
 import os
-import re
 import select
 import subprocess
 import time
@@ -20,28 +23,11 @@ BASE_FLAGS = ["--headless", "--no-sandbox", "--no-first-run", "--no-default-brow
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--mute-audio", "--autoplay-policy=no-user-gesture-required"]
 
-_CONSOLE = re.compile(r':CONSOLE[^\]]*\] "(.*)", source: ')
-
-
-def console_lines_of_stderr(text):
-    """The page's console lines from Chromium's --enable-logging=stderr output, in order."""
-    return [m.group(1) for m in map(_CONSOLE.search, text.splitlines()) if m]
-
-
-def run_with_budget(url, profile, budget_ms, screenshot, size=(1334, 750), timeout=600):
-    """One page load under virtual time: returns the console lines; writes the screenshot
-    Chromium takes when the budget is spent."""
-    command = [CHROMIUM, *BASE_FLAGS, *GL_FLAGS, f"--user-data-dir={profile}",
-               f"--virtual-time-budget={budget_ms}", f"--window-size={size[0]},{size[1]}",
-               f"--screenshot={screenshot}", "--enable-logging=stderr", "--v=0", url]
-    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
-    return console_lines_of_stderr(done.stderr.decode("utf-8", "replace"))
-
-
 class Browser:
     """A headless Chromium driven over --remote-debugging-pipe, in real time."""
 
     def __init__(self, profile, size=(1334, 750)):
+        self._size = size
         to_chrome_r, self._to_chrome = os.pipe()
         self._from_chrome, from_chrome_w = os.pipe()
 
@@ -114,6 +100,9 @@ class Browser:
                                   session=False)["sessionId"]
         self.call("Runtime.enable")
         self.call("Performance.enable")
+        # The page gets the whole window (a headless window's size counts its frame too).
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": self._size[0], "height": self._size[1], "deviceScaleFactor": 1, "mobile": False})
         self._started = time.monotonic()
         self.call("Page.navigate", {"url": url})
 
@@ -130,6 +119,37 @@ class Browser:
             message = self._receive(left)
             if message is not None:
                 self._handle(message)
+
+    def pump(self, seconds):
+        """Takes the browser's messages (console lines) for `seconds`."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            message = self._receive(left)
+            if message is not None:
+                self._handle(message)
+
+    def run_virtual_time(self, budget_ms, timeout=600):
+        """Lets the page run `budget_ms` of virtual time (timers fire as fast as the page can
+        take them; the page's network fetches hold it), as --virtual-time-budget does, and
+        returns once the budget is spent."""
+        self.call("Emulation.setVirtualTimePolicy",
+                  {"policy": "pauseIfNetworkFetchesPending", "budget": budget_ms})
+        deadline = time.monotonic() + timeout
+        while True:
+            message = self._receive(max(0.0, deadline - time.monotonic()))
+            if message is None:
+                raise TimeoutError(f"virtual time budget of {budget_ms} ms not spent in {timeout} s")
+            if message.get("method") == "Emulation.virtualTimeBudgetExpired":
+                return
+            self._handle(message)
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})

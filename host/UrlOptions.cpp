@@ -1,4 +1,4 @@
-#include "host/web/UrlOptions.h"
+#include "host/UrlOptions.h"
 
 #include <cstdlib>
 
