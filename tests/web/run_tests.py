@@ -8,7 +8,9 @@ Chromium with software GL, against the desktop program built beside it.
      (build-web/shot-battle.png) is not a single colour.
   2. Two loads of the page with one Chromium profile folder: the second loads the profile the
      first saved (its newbieGuideCnt moved on from a fresh profile's).
-  3. The floating-point conversions of the browser build (its fallback) give the desktop
+  3. A tap on the title, by finger and by mouse, reaches the game through the canvas, and the
+     canvas fills as much of the page as the design's proportions allow.
+  4. The floating-point conversions of the browser build (its fallback) give the desktop
      build's texts and values on the shared table of numbers.
 Then the figures: frames per second and main-thread time per frame in the battle, and the
 page's download size. Exits 0 when every test passed.
@@ -230,6 +232,28 @@ def test_profile_survives_a_reload(server, scratch, figures):
 
 
 # ---- 3 ----------------------------------------------------------------------------------------
+def test_taps_reach_the_game(server, scratch):
+    print("-- a tap on the page's title starts the game, by finger and by mouse", flush=True)
+    cases = [("touch", (1334, 750), (1334, 750)), ("mouse", (1000, 700), (1000, 562))]
+    for kind, page, canvas in cases:
+        with chrome.Browser(os.path.join(scratch, f"profile-{kind}"), size=page) as browser:
+            # No autoplay: the title waits for the player's tap.
+            browser.open(f"{server.url}index.html?seed={SEED}&clock={CLOCK}&frames=3600")
+            browser.wait_for_console(f"seed {SEED}", 60)
+            browser.pump(2.0)
+            size = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+            check(tuple(size) == canvas, f"a {page[0]} x {page[1]} page shows a {canvas[0]} x {canvas[1]} canvas ({size})")
+            before = any(line.startswith("SceneDef->") for _, line in browser.console)
+            started = False
+            deadline = time.monotonic() + 60
+            while not started and time.monotonic() < deadline:
+                browser.tap(page[0] // 2, page[1] // 2, kind)
+                browser.pump(0.5)
+                started = any(line.startswith("SceneDef->1") for _, line in browser.console)
+            check(not before and started, f"the game waits on the title until a {kind} tap, then loads the battle")
+
+
+# ---- 4 ----------------------------------------------------------------------------------------
 def test_conversions(out, scratch):
     print("-- the browser build's number conversions give the desktop's", flush=True)
     native = os.path.join(scratch, "charconv_table")
@@ -275,6 +299,7 @@ def main():
     try:
         test_console_order_and_battle_shot(server, args.native, args.out, scratch)
         test_profile_survives_a_reload(server, scratch, figures)
+        test_taps_reach_the_game(server, scratch)
         test_conversions(args.out, scratch)
         if figures:
             print("-- the battle in Chromium (software GL, real time)")
