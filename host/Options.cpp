@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/base/CharConv.h"
+
 namespace host {
 
 namespace {
@@ -38,7 +40,7 @@ bool parseClock(std::string_view text, int64_t& out) {
 // A step above 0 and at most a quarter of a second.
 bool parseStep(std::string_view text, double& out) {
     double value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto r = engine::fromCharsGeneral(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
     if (!(value > 0 && value <= 0.25)) return false;
     out = value;

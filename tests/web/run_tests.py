@@ -35,6 +35,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SEED = 5
 CLOCK = 1767225600
 BATTLE_FRAMES = 720        # the battle is on from about frame 500 to 1800
+PROFILE_FRAMES = 1200      # well into the tutorial battle; its guide steps are saved
 SHORT_FRAMES = 60
 
 failures = []
@@ -219,8 +220,8 @@ def test_profile_survives_a_reload(server, scratch, figures):
     print("-- a second load of the page loads the profile the first saved", flush=True)
     fresh, _ = load_and_save(server, os.path.join(scratch, "profile-fresh"), SHORT_FRAMES, 60)
     shared = os.path.join(scratch, "profile-kept")
-    # Until the autoplay's road ends: after the tutorial battle's victory window.
-    first, first_console = load_and_save(server, shared, None, 300, measure_battle(figures))
+    # Into the tutorial battle, whose guide steps move the count on.
+    first, first_console = load_and_save(server, shared, PROFILE_FRAMES, 300, measure_battle(figures))
     second, second_console = load_and_save(server, shared, SHORT_FRAMES, 60)
     check(any(line.startswith("web: the writable folder /blazewing/ is kept in the browser (0 files)")
               for line in first_console), "the first load starts from an empty folder in the browser")
