@@ -348,7 +348,8 @@ int run(const Options& given) {
         std::error_code ec;
         std::filesystem::create_directories(options.screenshotDir, ec);
         if (!std::filesystem::is_directory(options.screenshotDir)) {
-            engine::log("blazewing: cannot create the screenshot folder %s", options.screenshotDir.c_str());
+            engine::log("blazewing: cannot create the screenshot folder %s",
+                        options.screenshotDir.c_str());
             return 1;
         }
     }

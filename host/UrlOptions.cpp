@@ -20,7 +20,8 @@ std::string decode(const std::string& text) {
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
             out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -30,7 +31,9 @@ std::string decode(const std::string& text) {
     return out;
 }
 
-bool isOn(const std::string& value) { return value.empty() || value == "1" || value == "true" || value == "yes"; }
+bool isOn(const std::string& value) {
+    return value.empty() || value == "1" || value == "true" || value == "yes";
+}
 
 }  // namespace
 

@@ -171,6 +171,5 @@ case "$MODE" in
     build) say "built: $OUT/index.html" ;;
     test) exec python3 "$ROOT/tests/web/run_tests.py" --out "$OUT" --native "$OUT/native/blazewing" ;;
     serve)
-        say "serving $OUT"
         exec python3 "$ROOT/scripts/web_serve.py" --root "$OUT" --port "$PORT" ;;
 esac

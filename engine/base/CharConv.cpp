@@ -22,14 +22,19 @@ namespace charconv_fallback {
 namespace {
 
 std::to_chars_result copyOut(char* first, char* last, const std::string& text) {
-    if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+    if (static_cast<std::size_t>(last - first) < text.size())
+        return {last, std::errc::value_too_large};
     std::memcpy(first, text.data(), text.size());
     return {first + text.size(), std::errc()};
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // Case-insensitive match of `word` at `p`.
 bool startsWithWord(const char* p, const char* last, const char* word) {
@@ -51,7 +56,8 @@ const char* scanNumber(const char* p, const char* last) {
         // "nan(chars)": letters, digits and underscores inside the brackets.
         if (q < last && *q == '(') {
             const char* r = q + 1;
-            while (r < last && (isDigit(*r) || (lower(*r) >= 'a' && lower(*r) <= 'z') || *r == '_')) ++r;
+            while (r < last && (isDigit(*r) || (lower(*r) >= 'a' && lower(*r) <= 'z') || *r == '_'))
+                ++r;
             if (r < last && *r == ')') return r + 1;
         }
         return q;
@@ -124,7 +130,8 @@ std::to_chars_result toCharsShortest(char* first, char* last, double value) {
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
             plain = whole;
         } else {
-            plain = digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
+            plain = digits.substr(0, std::size_t(exponent + 1)) + "." +
+                    digits.substr(std::size_t(exponent + 1));
         }
     } else {
         plain = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
@@ -141,14 +148,17 @@ std::from_chars_result fromCharsGeneral(const char* first, const char* last, dou
     errno = 0;
     char* stop = nullptr;
     const double parsed = std::strtod(text.c_str(), &stop);
-    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed))) return {end, std::errc::result_out_of_range};
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed)))
+        return {end, std::errc::result_out_of_range};
     value = parsed;
     return {end, std::errc()};
 }
 
 }  // namespace charconv_fallback
 
-bool hasLibraryFloatCharConv() { return BW_LIBRARY_FLOAT_CHARCONV != 0; }
+bool hasLibraryFloatCharConv() {
+    return BW_LIBRARY_FLOAT_CHARCONV != 0;
+}
 
 std::to_chars_result toCharsShortest(char* first, char* last, double value) {
 #if BW_LIBRARY_FLOAT_CHARCONV

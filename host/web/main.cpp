@@ -59,15 +59,18 @@ class BrowserRun {
         if (options_.clock) engine::startSteppedWallClock(*options_.clock * 1000);
         const host::RunFolders folders = host::prepareRun(options_);
         host::applyRunSettings(options_, folders.seed);
-        engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
-            if (engine::View* canvas = engine::WebCanvasView::create(title, rect, zoom)) return canvas;
-            engine::log("web: cannot draw on the page's canvas; running without a picture");
-            return engine::HeadlessView::create(title, rect, zoom);
-        });
+        engine::View::setFactory(
+            [](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
+                if (engine::View* canvas = engine::WebCanvasView::create(title, rect, zoom))
+                    return canvas;
+                engine::log("web: cannot draw on the page's canvas; running without a picture");
+                return engine::HeadlessView::create(title, rect, zoom);
+            });
         // A reproducible run stays silent, as headless on the desktop: sound ends would follow
         // the browser's clock, not the frames. Otherwise the mixer plays through the page's
         // audio, which the browser lets start with the first touch or key.
-        if (!options_.headless) engine::AudioEngine::instance().open(engine::AudioEngine::Output::Device);
+        if (!options_.headless)
+            engine::AudioEngine::instance().open(engine::AudioEngine::Output::Device);
         if (!host::launchGame(options_, game_)) {
             engine::log("web: the game did not start");
             return;
@@ -110,7 +113,8 @@ class BrowserRun {
         // Saves the profile, as the desktop program does at its end.
         UserData::destroyInstance();
         if (engine::BrowserStorage::isKept()) {
-            engine::BrowserStorage::whenCopied([] { engine::log("web: the writable folder is in the browser"); });
+            engine::BrowserStorage::whenCopied(
+                [] { engine::log("web: the writable folder is in the browser"); });
         }
         return false;
     }
@@ -139,11 +143,13 @@ int main() {
 
     // Every save lands in the browser's storage once the file layer has synced its folder.
     engine::Files::instance().setFolderSyncedHook([](const std::string& folder) {
-        if (folder.rfind(kWritableFolder, 0) == 0 || folder + "/" == kWritableFolder) engine::BrowserStorage::requestCopy();
+        if (folder.rfind(kWritableFolder, 0) == 0 || folder + "/" == kWritableFolder)
+            engine::BrowserStorage::requestCopy();
     });
     // Lives as long as the page.
     auto* run = new BrowserRun(parsed.options);
-    engine::BrowserStorage::mount(kWritableFolder, kStoragePatienceMs, [run](bool) { run->start(); });
+    engine::BrowserStorage::mount(kWritableFolder, kStoragePatienceMs,
+                                  [run](bool) { run->start(); });
     // The page keeps running after main returns: frames come from the browser's loop.
     return 0;
 }

@@ -29,7 +29,9 @@ std::string libraryText(double value) {
     return std::string(buf, r.ptr);
 }
 
-TEST(CharConv, DesktopBuildUsesTheLibrary) { EXPECT_TRUE(engine::hasLibraryFloatCharConv()); }
+TEST(CharConv, DesktopBuildUsesTheLibrary) {
+    EXPECT_TRUE(engine::hasLibraryFloatCharConv());
+}
 
 TEST(CharConv, FallbackWritesTheLibrarysShortestText) {
     for (double value : charconv_cases::kNumbers) {
@@ -43,7 +45,8 @@ TEST(CharConv, FallbackTextReadsBackAsTheSameValue) {
         std::string text = fallbackText(value);
         SCOPED_TRACE(text);
         double back = 0;
-        auto r = engine::charconv_fallback::fromCharsGeneral(text.data(), text.data() + text.size(), back);
+        auto r = engine::charconv_fallback::fromCharsGeneral(text.data(), text.data() + text.size(),
+                                                             back);
         ASSERT_EQ(r.ec, std::errc());
         EXPECT_EQ(r.ptr, text.data() + text.size());
         EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(value));
@@ -63,7 +66,8 @@ TEST(CharConv, FallbackReadsTextsAsTheLibraryDoes) {
             EXPECT_TRUE(std::isnan(ours));
             EXPECT_EQ(std::signbit(ours), std::signbit(theirs));
         } else {
-            EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(theirs)) << ours << " vs " << theirs;
+            EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(theirs))
+                << ours << " vs " << theirs;
         }
     }
 }

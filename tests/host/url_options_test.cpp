@@ -1,12 +1,12 @@
 // The page's address as the desktop program's options: the four parameters the page knows,
 // their spellings and escapes, and the refusals the desktop parser makes for them.
 
-#include "host/UrlOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "host/UrlOptions.h"
 
 using host::ParsedOptions;
 
@@ -43,9 +43,10 @@ TEST(UrlOptions, AutoplaySpellings) {
         const char* query;
         bool autoplay;
     };
-    for (const Case& c : {Case{"?autoplay", true}, Case{"?autoplay=", true}, Case{"?autoplay=true", true},
-                          Case{"?autoplay=yes", true}, Case{"?autoplay=1", true}, Case{"?autoplay=0", false},
-                          Case{"?autoplay=no", false}}) {
+    for (const Case& c :
+         {Case{"?autoplay", true}, Case{"?autoplay=", true}, Case{"?autoplay=true", true},
+          Case{"?autoplay=yes", true}, Case{"?autoplay=1", true}, Case{"?autoplay=0", false},
+          Case{"?autoplay=no", false}}) {
         SCOPED_TRACE(c.query);
         ParsedOptions p = host::parseUrlOptions(c.query);
         ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
@@ -82,7 +83,8 @@ TEST(UrlOptions, ParametersThePageDoesNotKnowAreRefusedByName) {
 
 TEST(UrlOptions, ArgumentsKeepTheAddressOrder) {
     const std::vector<std::string> args = host::argumentsFromQuery("?frames=60&autoplay=1&seed=7");
-    const std::vector<std::string> expected{"blazewing", "--frames", "60", "--autoplay", "--seed", "7"};
+    const std::vector<std::string> expected{"blazewing",  "--frames", "60",
+                                            "--autoplay", "--seed",   "7"};
     EXPECT_EQ(args, expected);
 }
 

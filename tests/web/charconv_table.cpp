@@ -45,7 +45,8 @@ int main() {
         auto r = engine::fromCharsGeneral(text, end, value);
         // A not-a-number's payload bits are the library's business; its sign is not.
         uint64_t bits = std::isnan(value) ? (std::signbit(value) ? 1 : 0) : bitsOf(value);
-        std::printf("read \"%s\" %d %s %016" PRIx64 "\n", text, int(r.ptr - text), outcome(r.ec), bits);
+        std::printf("read \"%s\" %d %s %016" PRIx64 "\n", text, int(r.ptr - text), outcome(r.ec),
+                    bits);
     }
     return 0;
 }

@@ -14,28 +14,36 @@
 // back through the two exported functions below.
 EM_JS(void, bw_storage_mount_js, (const char* folder), {
     var path = UTF8ToString(folder);
-    while (path.length > 1 && path.charAt(path.length - 1) == "/") path = path.substring(0, path.length - 1);
+    while (path.length > 1 && path.charAt(path.length - 1) == "/")
+        path = path.substring(0, path.length - 1);
     try {
         FS.mkdirTree(path);
     } catch (e) {
     }
     FS.mount(IDBFS, {}, path);
-    FS.syncfs(true, function(err) {
-        if (err) console.warn("web: loading the writable folder from the browser failed: " + err);
-        _bw_storage_loaded(err ? 0 : 1);
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err)
+                console.warn("web: loading the writable folder from the browser failed: " + err);
+            _bw_storage_loaded(err ? 0 : 1);
+        });
 });
 
 EM_JS(void, bw_storage_copy_js, (), {
-    FS.syncfs(false, function(err) {
-        if (err) console.warn("web: copying the writable folder to the browser failed: " + err);
-        _bw_storage_copied(err ? 0 : 1);
-    });
+    FS.syncfs(
+        false, function(err) {
+            if (err) console.warn("web: copying the writable folder to the browser failed: " + err);
+            _bw_storage_copied(err ? 0 : 1);
+        });
 });
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void bw_storage_loaded(int ok) { engine::BrowserStorage::loaded(ok != 0); }
-EMSCRIPTEN_KEEPALIVE void bw_storage_copied(int ok) { engine::BrowserStorage::copied(ok != 0); }
+EMSCRIPTEN_KEEPALIVE void bw_storage_loaded(int ok) {
+    engine::BrowserStorage::loaded(ok != 0);
+}
+EMSCRIPTEN_KEEPALIVE void bw_storage_copied(int ok) {
+    engine::BrowserStorage::copied(ok != 0);
+}
 }
 
 namespace engine {
@@ -101,7 +109,8 @@ void scheduleCopy() {
 
 }  // namespace
 
-void BrowserStorage::mount(const std::string& folder, int patienceMs, std::function<void(bool kept)> ready) {
+void BrowserStorage::mount(const std::string& folder, int patienceMs,
+                           std::function<void(bool kept)> ready) {
     State& s = state();
     s.folder = folder;
     s.ready = std::move(ready);
@@ -109,7 +118,8 @@ void BrowserStorage::mount(const std::string& folder, int patienceMs, std::funct
         [](void* patience) {
             State& st = state();
             if (st.answered) return;
-            log("web: the browser's storage did not answer in %d ms; the writable folder is kept for this "
+            log("web: the browser's storage did not answer in %d ms; the writable folder is kept "
+                "for this "
                 "page only",
                 int(reinterpret_cast<intptr_t>(patience)));
             answer(false);
@@ -118,17 +128,23 @@ void BrowserStorage::mount(const std::string& folder, int patienceMs, std::funct
     bw_storage_mount_js(folder.c_str());
 }
 
-bool BrowserStorage::isKept() { return state().kept; }
+bool BrowserStorage::isKept() {
+    return state().kept;
+}
 
 void BrowserStorage::loaded(bool ok) {
     State& s = state();
     if (s.answered) {
         // Too late: the game runs on a folder of its own by now, and keeps it to itself.
-        log("web: the browser's storage answered after the game had started; its copy is left as it was");
+        log("web: the browser's storage answered after the game had started; its copy is left as "
+            "it was");
         return;
     }
-    if (ok) log("web: the writable folder %s is kept in the browser (%d files)", s.folder.c_str(), countFiles(s.folder));
-    else log("web: the writable folder is kept for this page only");
+    if (ok)
+        log("web: the writable folder %s is kept in the browser (%d files)", s.folder.c_str(),
+            countFiles(s.folder));
+    else
+        log("web: the writable folder is kept for this page only");
     answer(ok);
 }
 
@@ -164,7 +180,8 @@ void BrowserStorage::copied(bool ok) {
     // the next copy lists the folder afresh.
     if (!ok && s.failures < kCopyAttempts) s.again = true;
     if (!ok && s.failures == kCopyAttempts)
-        log("web: the browser did not take the writable folder; the last save is kept for this page only");
+        log("web: the browser did not take the writable folder; the last save is kept for this "
+            "page only");
     if (s.again) {
         s.again = false;
         scheduleCopy();

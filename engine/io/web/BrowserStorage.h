@@ -20,7 +20,8 @@ class BrowserStorage {
     // Mounts the storage at `folder` (absolute, ending in "/") and loads it; `ready` is called
     // once, with whether the folder is kept in the browser, when the load is done or after
     // `patienceMs` without an answer.
-    static void mount(const std::string& folder, int patienceMs, std::function<void(bool kept)> ready);
+    static void mount(const std::string& folder, int patienceMs,
+                      std::function<void(bool kept)> ready);
     static bool isKept();
     // Copies the folder to the browser now (or after the copy under way).
     static void requestCopy();

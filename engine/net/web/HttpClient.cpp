@@ -8,6 +8,8 @@
 // counterpart and is left to the browser. The page cannot wait for a reply inside a frame, so
 // a hand-off returns at once even when hand-offs are waited for.
 
+#include "engine/net/HttpClient.h"
+
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
-#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -62,9 +63,11 @@ void splitHeaders(Transfer& transfer) {
         if (colon == std::string::npos || colon == 0) continue;
         std::size_t valueStart = line.find_first_not_of(' ', colon + 1);
         transfer.headerParts.push_back(line.substr(0, colon));
-        transfer.headerParts.push_back(valueStart == std::string::npos ? "" : line.substr(valueStart));
+        transfer.headerParts.push_back(valueStart == std::string::npos ? ""
+                                                                       : line.substr(valueStart));
     }
-    for (const std::string& part : transfer.headerParts) transfer.headerPointers.push_back(part.c_str());
+    for (const std::string& part : transfer.headerParts)
+        transfer.headerPointers.push_back(part.c_str());
     transfer.headerPointers.push_back(nullptr);
 }
 
@@ -78,15 +81,25 @@ HttpClient& HttpClient::instance() {
 HttpClient::HttpClient(unsigned workerCount)
     : shared_(std::make_shared<Shared>()), workerCount_(workerCount == 0 ? 1 : workerCount) {}
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+    shutdown();
+}
 
-void HttpClient::setConnectTimeout(double seconds) { connectTimeout_ = seconds < 0 ? 0 : seconds; }
+void HttpClient::setConnectTimeout(double seconds) {
+    connectTimeout_ = seconds < 0 ? 0 : seconds;
+}
 
-double HttpClient::getConnectTimeout() const { return connectTimeout_; }
+double HttpClient::getConnectTimeout() const {
+    return connectTimeout_;
+}
 
-void HttpClient::setTimeout(double seconds) { timeout_ = seconds < 0 ? 0 : seconds; }
+void HttpClient::setTimeout(double seconds) {
+    timeout_ = seconds < 0 ? 0 : seconds;
+}
 
-double HttpClient::getTimeout() const { return timeout_; }
+double HttpClient::getTimeout() const {
+    return timeout_;
+}
 
 void HttpClient::get(const std::string& url, Callback callback) {
     HttpRequest request;
@@ -124,10 +137,12 @@ void HttpClient::send(HttpRequest request, Callback callback) {
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, transfer->request.method == HttpRequest::Method::Post ? "POST" : "GET");
+    std::strcpy(attr.requestMethod,
+                transfer->request.method == HttpRequest::Method::Post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = toMillis(transfer->request.timeout);
-    attr.requestHeaders = transfer->headerPointers.size() > 1 ? transfer->headerPointers.data() : nullptr;
+    attr.requestHeaders =
+        transfer->headerPointers.size() > 1 ? transfer->headerPointers.data() : nullptr;
     if (transfer->request.method == HttpRequest::Method::Post) {
         attr.requestData = transfer->request.body.data();
         attr.requestDataSize = transfer->request.body.size();
@@ -143,7 +158,8 @@ void HttpClient::send(HttpRequest request, Callback callback) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(fetch->data);
             response.body.assign(bytes, bytes + fetch->numBytes);
         } else if (fetch->status == 0) {
-            response.errorText = "no reply (refused, unreachable, blocked by the browser or timed out)";
+            response.errorText =
+                "no reply (refused, unreachable, blocked by the browser or timed out)";
         } else {
             response.errorText = "HTTP status " + std::to_string(fetch->status);
         }

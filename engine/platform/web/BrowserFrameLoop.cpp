@@ -38,6 +38,8 @@ void BrowserFrameLoop::stop() {
     emscripten_cancel_main_loop();
 }
 
-bool BrowserFrameLoop::isRunning() { return running(); }
+bool BrowserFrameLoop::isRunning() {
+    return running();
+}
 
 }  // namespace engine

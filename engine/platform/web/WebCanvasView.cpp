@@ -33,9 +33,11 @@ bool WebCanvasView::init(const std::string& title, const Rect& rect, float frame
 }
 
 Size WebCanvasView::fitToPage(const Size& page, const Size& design) {
-    if (page.width < 1 || page.height < 1 || design.width <= 0 || design.height <= 0) return Size(1, 1);
+    if (page.width < 1 || page.height < 1 || design.width <= 0 || design.height <= 0)
+        return Size(1, 1);
     const float scale = std::min(page.width / design.width, page.height / design.height);
-    return Size(std::max(1.0f, std::floor(design.width * scale)), std::max(1.0f, std::floor(design.height * scale)));
+    return Size(std::max(1.0f, std::floor(design.width * scale)),
+                std::max(1.0f, std::floor(design.height * scale)));
 }
 
 void WebCanvasView::fitCanvas() {
@@ -44,7 +46,8 @@ void WebCanvasView::fitCanvas() {
     lastPage_ = page;
     const Size fitted = fitToPage(page, designSize_);
     if (fitted == getFrameSize()) return;
-    if (SDL_Window* window = getWindow()) SDL_SetWindowSize(window, int(fitted.width), int(fitted.height));
+    if (SDL_Window* window = getWindow())
+        SDL_SetWindowSize(window, int(fitted.width), int(fitted.height));
     View::setFrameSize(fitted);
 }
 
