@@ -35,3 +35,13 @@ add_executable(charconv_table ${PROJECT_SOURCE_DIR}/tests/web/charconv_table.cpp
 target_include_directories(charconv_table PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(charconv_table PRIVATE bw_engine)
 set_target_properties(charconv_table PROPERTIES SUFFIX ".js")
+
+# The HTTP client's probe page (tests/web/http_probe.*), served from BW_WEB_OUTPUT_DIR/probe.
+add_executable(http_probe ${PROJECT_SOURCE_DIR}/tests/web/http_probe.cpp)
+target_link_libraries(http_probe PRIVATE bw_engine)
+target_link_options(http_probe PRIVATE -sALLOW_MEMORY_GROWTH=1 -sFETCH=1)
+set_target_properties(http_probe PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BW_WEB_OUTPUT_DIR}/probe)
+add_custom_command(TARGET http_probe POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/http_probe.html
+            ${BW_WEB_OUTPUT_DIR}/probe/http_probe.html
+    VERBATIM)

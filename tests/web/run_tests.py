@@ -10,14 +10,20 @@ Chromium with software GL, against the desktop program built beside it.
      first saved (its newbieGuideCnt moved on from a fresh profile's).
   3. A tap on the title, by finger and by mouse, reaches the game through the canvas, and the
      canvas fills as much of the page as the design's proportions allow.
-  4. The floating-point conversions of the browser build (its fallback) give the desktop
+  4. The browser's HTTP client: 200 is success, another status a failure naming it, a POST
+     carries its body and headers, a late reply fails at the request's time-out, an empty URL
+     is refused.
+  5. The floating-point conversions of the browser build (its fallback) give the desktop
      build's texts and values on the shared table of numbers.
 Then the figures: frames per second and main-thread time per frame in the battle, and the
 page's download size. Exits 0 when every test passed.
 """
 
 import argparse
+import functools
 import gzip
+import http.server
+import importlib.util
 import os
 import re
 import shutil
@@ -25,6 +31,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -48,18 +55,50 @@ def check(condition, what):
     return condition
 
 
-# ---- the server ---------------------------------------------------------------------------
+# ---- the server ----------------------------------------------------------------------------
+def _load_page_server():
+    spec = importlib.util.spec_from_file_location("web_serve", os.path.join(ROOT, "scripts", "web_serve.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+web_serve = _load_page_server()
+
+
+class TestHandler(web_serve.Handler):
+    """The page's server (scripts/web_serve.py) with two answers for the HTTP probe: /echo
+    sends back a POST's body and its X-Probe header, /slow answers after two seconds."""
+
+    def do_GET(self):
+        if self.path == "/slow":
+            time.sleep(2)
+            return self._answer(b"late")
+        return super().do_GET()
+
+    def do_POST(self):
+        if self.path != "/echo":
+            return self.send_error(404)
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        return self._answer(b"echo " + body + b" probe=" + self.headers.get("X-Probe", "").encode())
+
+    def _answer(self, data):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
 class Server:
     def __init__(self, root):
-        self.process = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "scripts", "web_serve.py"), "--root", root, "--port", "0", "--quiet"],
-            stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
-        if not match:
-            self.process.kill()
-            raise RuntimeError(f"the server did not start: {line!r}")
-        self.url = match.group(1)
+        handler = functools.partial(TestHandler, directory=root)
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._server.quiet = True
+        self._server.daemon_threads = True
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
 
     def page(self, frames=None):
         """The autoplayed page; without a frame count it runs until the autoplay's road ends."""
@@ -67,8 +106,8 @@ class Server:
         return f"{self.url}index.html?{query}"
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        self._server.shutdown()
+        self._server.server_close()
 
 
 # ---- PNG reading, for the screenshot's colours ------------------------------------------------
@@ -255,6 +294,30 @@ def test_taps_reach_the_game(server, scratch):
 
 
 # ---- 4 ----------------------------------------------------------------------------------------
+def test_http_client(server, scratch):
+    print("-- the browser's HTTP client answers as the desktop's", flush=True)
+    with chrome.Browser(os.path.join(scratch, "profile-http")) as browser:
+        browser.open(f"{server.url}probe/http_probe.html")
+        browser.wait_for_console("probe: done", 60)
+        replies = {}
+        for _, line in browser.console:
+            match = re.match(r"probe (\w+): (.*)$", line)
+            if match:
+                replies[match.group(1)] = match.group(2)
+    expected = [
+        ("page", "succeeded=1 status=200 error= body=<!doctype html>", "a page served with 200 succeeds with its body"),
+        ("missing", "succeeded=0 status=404 error=HTTP status 404 body=<!DOCTYPE HTML",
+         "a 404 fails, naming the status, with the server's page"),
+        ("post", "succeeded=1 status=200 error= body=echo a=1&b=two probe=yes", "a POST sends its body and headers"),
+        ("slow", "succeeded=0 status=0 error=no reply", "a reply later than the request's time-out fails"),
+        ("empty", "succeeded=0 status=0 error=empty URL body=", "an empty URL is refused without a request"),
+    ]
+    for name, start, what in expected:
+        got = replies.get(name, "(no reply)")
+        check(got.startswith(start), f"{what} ({got})")
+
+
+# ---- 5 ----------------------------------------------------------------------------------------
 def test_conversions(out, scratch):
     print("-- the browser build's number conversions give the desktop's", flush=True)
     native = os.path.join(scratch, "charconv_table")
@@ -301,6 +364,7 @@ def main():
         test_console_order_and_battle_shot(server, args.native, args.out, scratch)
         test_profile_survives_a_reload(server, scratch, figures)
         test_taps_reach_the_game(server, scratch)
+        test_http_client(server, scratch)
         test_conversions(args.out, scratch)
         if figures:
             print("-- the battle in Chromium (software GL, real time)")

@@ -153,10 +153,13 @@ void HttpClient::send(HttpRequest request, Callback callback) {
         auto* t = static_cast<Transfer*>(fetch->userData);
         HttpResponse response;
         response.statusCode = fetch->status;
-        if (fetch->status == 200) {
-            response.succeeded = true;
+        // A reply with any status keeps its body, as on the desktop; no reply has none.
+        if (fetch->status != 0 && fetch->data) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(fetch->data);
             response.body.assign(bytes, bytes + fetch->numBytes);
+        }
+        if (fetch->status == 200) {
+            response.succeeded = true;
         } else if (fetch->status == 0) {
             response.errorText =
                 "no reply (refused, unreachable, blocked by the browser or timed out)";
