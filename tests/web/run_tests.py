@@ -87,7 +87,10 @@ class TestHandler(web_serve.Handler):
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the slow answer's client gave up at its time-out, as it should
 
 
 class Server:
