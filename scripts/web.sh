@@ -82,8 +82,11 @@ fetch_sources() {
     mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$DEPS/src" "$STAMPS"
     if [ ! -f "$APT/sources.list" ]; then
         # The machine's own mirror, as a source entry.
-        uri=$(grep -rhoE 'https?://[^ ]*debian/?' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null \
-              | grep -v security | head -n 1)
+        # The machine's own Debian mirror (one-line or deb822 entries, comments skipped).
+        uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+              sed -n -e 's/^deb[[:space:]]\{1,\}\(\[[^]]*\][[:space:]]\{1,\}\)\{0,1\}\(https\{0,1\}:[^[:space:]]*\).*/\2/p' \
+                     -e 's/^URIs:[[:space:]]*\(https\{0,1\}:[^[:space:]]*\).*/\1/p' |
+              grep -v security | head -n 1)
         [ -n "$uri" ] || uri="http://deb.debian.org/debian"
         echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri bookworm main" \
             > "$APT/sources.list"
@@ -91,12 +94,17 @@ fetch_sources() {
             >> "$APT/sources.list"
     fi
     apt_private -q update
+    if ! ls "$APT/lists/"*_Sources* > /dev/null 2>&1; then
+        echo "web: no source package lists from $(cat "$APT/sources.list" | head -n 1)" >&2
+        rm -f "$APT/sources.list"
+        exit 1
+    fi
     # shellcheck disable=SC2086
     (cd "$DEPS/src" && apt_private -q source $SOURCES)
     touch "$STAMPS/sources"
 }
 
-src_dir() { find "$DEPS/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+src_dir() { find "$DEPS/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
 
 # cmake_lib NAME SOURCE-DIR [cmake options...]: configure, build and install one library.
 cmake_lib() {

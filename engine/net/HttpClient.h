@@ -7,6 +7,10 @@
 // game thread; when hand-offs are waited for (headless runs), send() returns only then, so the
 // reply arrives at the start of the next frame on every run.
 //
+// The browser build has its own implementation of this class (engine/net/web/HttpClient.cpp):
+// the browser's fetch instead of libcurl and worker threads, with the same replies, time-outs
+// and "success = status 200".
+//
 // The queue is taken from the runtime when a request is sent, so the runtime must outlive
 // the requests in flight. Shutting the client down (or destroying it) aborts the transfers
 // in flight, joins the workers and drops every callback not yet delivered.
