@@ -4,6 +4,7 @@
 #   scripts/web.sh --build      build only
 #   scripts/web.sh --deps       build only the libraries (kept in build-web/deps)
 #   scripts/web.sh --test       build, then run the browser tests (tests/web/)
+#   scripts/web.sh --test --full-road   also the whole autoplayed road (some minutes more)
 #
 # What it does, each step only when its result is missing or out of date:
 #  1. installs the Debian packages it needs (emscripten, chromium, ninja-build, and what the
@@ -26,15 +27,17 @@ STAMPS="$DEPS/stamps"
 JOBS=${BW_JOBS:-4}
 PORT=8080
 MODE=serve
+TEST_ARGS=""
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --test) MODE=test ;;
+        --full-road) TEST_ARGS="--full-road" ;;
         --build) MODE=build ;;
         --deps) MODE=deps ;;
         --port) PORT=$2; shift ;;
         --port=*) PORT=${1#--port=} ;;
-        -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "web: unknown argument '$1'" >&2; exit 2 ;;
     esac
     shift
@@ -177,7 +180,7 @@ build_page
 
 case "$MODE" in
     build) say "built: $OUT/index.html" ;;
-    test) exec python3 "$ROOT/tests/web/run_tests.py" --out "$OUT" --native "$OUT/native/blazewing" ;;
+    test) exec python3 "$ROOT/tests/web/run_tests.py" --out "$OUT" --native "$OUT/native/blazewing" $TEST_ARGS ;;
     serve)
         exec python3 "$ROOT/scripts/web_serve.py" --root "$OUT" --port "$PORT" ;;
 esac

@@ -15,7 +15,8 @@ Chromium with software GL, against the desktop program built beside it.
      is refused.
   5. The floating-point conversions of the browser build (its fallback) give the desktop
      build's texts and values on the shared table of numbers.
-Then the figures: frames per second and main-thread time per frame in the battle, and the
+With --full-road, also the whole autoplayed road (the tutorial to the quit window, some
+24 000 frames) against the desktop's, line for line. Then the figures: frames per second and main-thread time per frame in the battle, and the
 page's download size. Exits 0 when every test passed.
 """
 
@@ -341,6 +342,26 @@ def test_conversions(out, scratch):
           "every number's text reads back as the same number in the browser build")
 
 
+# ---- the whole road (--full-road) --------------------------------------------------------------
+def test_full_road(server, native, scratch):
+    print("-- the whole autoplayed road, to the quit window, logs as the desktop does", flush=True)
+    writable = os.path.join(scratch, "desktop-road")
+    log = os.path.join(scratch, "desktop-road.log")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    subprocess.run([native, "--headless", "--autoplay", "--seed", str(SEED), "--clock", str(CLOCK),
+                    "--writable", writable, "--log", log],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
+    with open(log, encoding="utf-8", errors="replace") as f:
+        desktop = f.read().splitlines()
+    with chrome.Browser(os.path.join(scratch, "profile-road")) as browser:
+        browser.open(server.page())
+        browser.wait_for_console(f"seed {SEED}", 120)
+        browser.call("Emulation.setVirtualTimePolicy", {"policy": "pauseIfNetworkFetchesPending", "budget": 3600000})
+        browser.wait_for_console("web: stopped after", 1800)
+        page = game_lines([line for _, line in browser.console])
+    check(page == desktop, f"the page's {len(page)} game lines are the desktop's {len(desktop)}, line for line")
+
+
 # ---- figures ----------------------------------------------------------------------------------
 def report_sizes(out):
     print("-- download size", flush=True)
@@ -359,6 +380,8 @@ def main():
     parser = argparse.ArgumentParser(description="the browser tests")
     parser.add_argument("--out", default=os.path.join(ROOT, "build-web"))
     parser.add_argument("--native", default=os.path.join(ROOT, "build-web", "native", "blazewing"))
+    parser.add_argument("--full-road", action="store_true",
+                        help="also the whole autoplayed road to the quit window (minutes)")
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="bw-web-tests-")
     server = Server(args.out)
@@ -369,6 +392,8 @@ def main():
         test_taps_reach_the_game(server, scratch)
         test_http_client(server, scratch)
         test_conversions(args.out, scratch)
+        if args.full_road:
+            test_full_road(server, args.native, scratch)
         if figures:
             print("-- the battle in Chromium (software GL, real time)")
             print(f"     {figures['fps']:.1f} frames per second; main thread {figures['task_ms']:.2f} ms per frame "
