@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/SceneLoader.h"
+#include "ui/SceneLoader.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"

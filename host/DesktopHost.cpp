@@ -1,7 +1,7 @@
 #include "host/DesktopHost.h"
 
 #include "bridge/HostEntry.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "JavaStrings.h"
+#include "app/Seams.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -50,6 +51,7 @@ extern "C" {
 JNIEXPORT void JNICALL Java_BridgeTestDriver_startGame(JNIEnv* env, jclass, jstring writable) {
     if (g_game) return;
     g_game = new TestGame();
+    app::connectSeams();
     engine::Files::instance().setWritablePath(jnibridge::toUtf8(env, writable));
     engine::Runtime* runtime = engine::Runtime::getInstance();
     g_game->runner = std::make_unique<engine::FrameRunner>(runtime);

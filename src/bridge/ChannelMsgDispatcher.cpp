@@ -1,6 +1,7 @@
 #include "bridge/ChannelMsgDispatcher.h"
 
 #include <memory>
+#include <utility>
 
 #include "bridge/Channel.h"
 #include "bridge/HostSettings.h"
@@ -10,11 +11,15 @@
 #include "engine/event/EventHub.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "ui/PublicPopWin.h"
 
 ChannelMsgDispatcher* ChannelMsgDispatcher::_instance = nullptr;
 
 namespace {
+
+std::function<void(int)>& levelUpWindow() {
+    static std::function<void(int)> show;
+    return show;
+}
 
 constexpr int kTicksPerSecond = 10;
 constexpr int kHeroPackLevels = 20;
@@ -32,6 +37,10 @@ void dispatch(const std::string& name, intptr_t payload = 0) {
 ChannelMsgDispatcher* ChannelMsgDispatcher::getInstance() {
     if (!_instance) _instance = new ChannelMsgDispatcher();
     return _instance;
+}
+
+void ChannelMsgDispatcher::setLevelUpWindow(std::function<void(int heroId)> show) {
+    levelUpWindow() = std::move(show);
 }
 
 void ChannelMsgDispatcher::destroyInstance() {
@@ -81,7 +90,7 @@ void ChannelMsgDispatcher::handle(const ChannelData& msg) {
             UserData::HeroData* hero = UserData::getInstance()->getHeroById(data);
             if (!hero) break;
             hero->maxLevel(kHeroPackLevels);
-            PublicPopWin::showLevelUp(data, [] {});
+            if (const auto& show = levelUpWindow()) show(data);
             break;
         }
         case DISPATCH_EVENT:

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
 #include "common/NodePause.h"
 #include "common/ResCSB.h"
@@ -17,15 +16,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "game/Artifact.h"
+#include "game/BattleWindows.h"
 #include "game/EnergyBlock.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
 #include "game/ReelLayer.h"
 #include "game/Session.h"
-#include "game/StoryDialog.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "ui/PublicPopWin.h"
 
 #include "game/Model.h"
 
@@ -70,7 +68,7 @@ Scene::~Scene() {
         rt->getEventHub()->removeListenersForNode(this);
     for (EnergyBlock* block : energyBlocks) block->release();
     energyBlocks.clear();
-    if (uiLayer && PublicPopWin::Publiclayer == uiLayer) PublicPopWin::Publiclayer = nullptr;
+    if (uiLayer) BattleWindows::get().forgetLayer(uiLayer);
     removeAllChildrenWithCleanup(true);
     if (_instance == this) _instance = nullptr;
     atkBuff = 0;
@@ -111,12 +109,12 @@ engine::Scene* Scene::createScene(int id, int difficulty) {
     scene->addChild(battle);
     if (!battle->initScene(id, difficulty)) {
         // Left on the next frame: the navigator is still pushing this screen.
-        scene->scheduleOnce([](float) { SceneLoader::loadScene(MAIN, engine::Value()); }, 0,
+        scene->scheduleOnce([](float) { BattleWindows::get().loadScene(MAIN); }, 0,
                             "leaveBattle");
         return scene;
     }
     JniUtil::stat(4, 1, 1, id);
-    PublicPopWin::Publiclayer = battle->uiLayer;
+    BattleWindows::get().useLayer(battle->uiLayer);
     battle->uiLayer->setTag(2);
     return scene;
 }
@@ -227,7 +225,7 @@ bool Scene::initScene(int id, int diff) {
     }));
     recorder->record(this, hub()->addCustomListener("POPWIN_CLOSE", [this](engine::CustomEvent&) {
         // A declined revive leaves the battle held behind the defeat window.
-        if (PublicPopWin::openWins.empty() && finishState < 1) resumeScene();
+        if (!BattleWindows::get().anyOpen() && finishState < 1) resumeScene();
     }));
     recorder->record(this, hub()->addCustomListener("BUY_REVIVE", [this](engine::CustomEvent&) {
         if (UserData::HeroData* active = UserData::getInstance()->getActiveHero()) {
@@ -300,7 +298,7 @@ void Scene::update(float dt) {
             spawnNode->pause();
             runAction(
                 engine::Sequence::create(engine::Wait::create(1.0f), engine::Call::create([this] {
-                                             PublicPopWin::showRevive([this] {
+                                             BattleWindows::get().showRevive([this] {
                                                  releaseHold();
                                                  spawnNode->resume();
                                              });
@@ -451,9 +449,9 @@ void Scene::heroGoOff() {
             Session* session = Session::_instance;
             UserData::HeroData* active = UserData::getInstance()->getActiveHero();
             if (session && active && session->heroLevelBefore < active->level)
-                PublicPopWin::showLevelUp(keep->id, [] { PublicPopWin::showWin(); });
+                BattleWindows::get().showLevelUp(keep->id, [] { BattleWindows::get().showWin(); });
             else
-                PublicPopWin::showWin();
+                BattleWindows::get().showWin();
         })));
 }
 
@@ -473,10 +471,11 @@ void Scene::playDialog(const std::string& key, std::function<void()> done) {
         done();
         return;
     }
-    dialogLayer->addChild(StoryDialog::create(id, [this, done] {
+    engine::Node* dialog = BattleWindows::get().createStoryDialog(id, [this, done] {
         releaseHold();
         done();
-    }));
+    });
+    if (dialog) dialogLayer->addChild(dialog);
 }
 
 void Scene::releaseHold() {

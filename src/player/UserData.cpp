@@ -4,15 +4,13 @@
 #include <cstdint>
 #include <ctime>
 
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
-#include "game/Hero.h"
-#include "game/Scene.h"
 #include "player/UserDataEvents.h"
 
 UserData* UserData::_instance = nullptr;
@@ -72,6 +70,19 @@ UserData* UserData::getInstance() {
 void UserData::destroyInstance() {
     delete _instance;
     _instance = nullptr;
+}
+
+namespace {
+
+UserData::BattleReviver& battleReviver() {
+    static UserData::BattleReviver reviver;
+    return reviver;
+}
+
+}  // namespace
+
+void UserData::setBattleReviver(BattleReviver reviver) {
+    battleReviver() = std::move(reviver);
 }
 
 UserData::UserData() : emptyHero_(std::make_unique<HeroData>()) {
@@ -420,12 +431,11 @@ void UserData::recvAward(int type, int value) {
     case Sys::Award::ENERGY_PACK_3: addEnergyPackByType(type, value); break;
     case Sys::Award::SKILL_CHARGE: addSkillCntByType(Sys::SKILL_KIND_3, value); break;
     case Sys::Award::REVIVE:
-        if (!game::Scene::_instance) {
+        // The hero rises first, so that the battle's listeners see it alive.
+        if (!battleReviver() || !battleReviver()()) {
             engine::log("recvAward: revive with no battle running");
             break;
         }
-        // The hero rises first, so that the battle's listeners see it alive.
-        if (game::Hero* hero = game::Scene::_instance->hero) hero->revive();
         raise("BUY_REVIVE", nullptr);
         break;
     case Sys::Award::PIECES_HERO_2: changeArmoialPieceCntById(2, value); break;

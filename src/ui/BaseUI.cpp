@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/SceneLoader.h"
 #include "common/Clock.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
@@ -22,6 +21,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 BaseUI* BaseUI::_instance = nullptr;
 int BaseUI::clickButtonTime = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
@@ -20,6 +19,7 @@
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

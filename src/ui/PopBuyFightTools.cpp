@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -17,6 +16,7 @@
 #include "player/UserData.h"
 #include "ui/PictureContainer.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
 #include "player/UserData.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/SceneLoader.h"
 #include "bridge/HostSettings.h"
 #include "bridge/OfferGrant.h"
 #include "common/Clock.h"
@@ -31,6 +30,7 @@
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/NotificationLayer.h"
 #include "views/ScreenParts.h"

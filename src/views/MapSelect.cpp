@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SceneLoader.h"
 #include "bridge/OfferGrant.h"
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
@@ -27,6 +26,7 @@
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/ScreenParts.h"
 
 int MapSelect::mode = 2;

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/SysDef.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -24,6 +23,7 @@
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 #include "views/headNode.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
@@ -20,6 +19,7 @@
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 

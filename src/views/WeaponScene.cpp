@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
@@ -16,6 +15,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 

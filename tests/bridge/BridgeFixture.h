@@ -14,7 +14,7 @@
 #include "bridge/Channel.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
@@ -19,6 +18,7 @@
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace windowtest {
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "data/Sys.h"
@@ -32,6 +31,7 @@
 #include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

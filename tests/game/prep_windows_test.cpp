@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "engine/base/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"

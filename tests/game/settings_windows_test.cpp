@@ -12,7 +12,7 @@
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostEntry.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

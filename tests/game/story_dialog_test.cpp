@@ -12,8 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Text.h"
-#include "game/StoryDialog.h"
 #include "game/WindowFixture.h"
+#include "ui/StoryDialog.h"
 
 namespace {
 

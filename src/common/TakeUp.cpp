@@ -1,4 +1,4 @@
-#include "replay/TakeUp.h"
+#include "common/TakeUp.h"
 
 namespace replay {
 

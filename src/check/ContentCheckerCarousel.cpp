@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "engine/layout/LayoutData.h"
 
 using K = engine::LayoutNodeKind;

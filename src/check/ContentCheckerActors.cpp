@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "data/Sys.h"
 #include "engine/layout/LayoutData.h"
 

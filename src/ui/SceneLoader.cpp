@@ -1,21 +1,13 @@
-#include "app/SceneLoader.h"
+#include "ui/SceneLoader.h"
 
 #include <string>
 
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Caches.h"
-#include "game/Scene.h"
-#include "loading/Autoplay.h"
-#include "loading/Loading.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
-#include "views/MainView.h"
-#include "views/MapSelect.h"
-#include "views/RoleViewScene.h"
-#include "views/RunesScene.h"
-#include "views/WeaponScene.h"
 
 SceneLoader* SceneLoader::_instance = nullptr;
 
@@ -26,6 +18,16 @@ const char* const kCommonUIName = "common_ui";
 SceneLoader::ScreenFactory& screenFactory() {
     static SceneLoader::ScreenFactory factory;
     return factory;
+}
+
+SceneLoader::ScreenFactory& gameScreens() {
+    static SceneLoader::ScreenFactory factory;
+    return factory;
+}
+
+SceneLoader::ScreenPushedHook& screenPushedHook() {
+    static SceneLoader::ScreenPushedHook hook;
+    return hook;
 }
 
 // Stands in for a screen that has not been built yet: an empty scene named after its
@@ -59,35 +61,20 @@ void SceneLoader::setScreenFactory(ScreenFactory factory) {
     screenFactory() = std::move(factory);
 }
 
+void SceneLoader::setGameScreens(ScreenFactory factory) {
+    gameScreens() = std::move(factory);
+}
+
+void SceneLoader::setScreenPushedHook(ScreenPushedHook hook) {
+    screenPushedHook() = std::move(hook);
+}
+
 engine::Scene* SceneLoader::makeScreen(SceneDef def) const {
-    if (const ScreenFactory& factory = screenFactory()) {
-        if (engine::Scene* screen = factory(def, curParam_)) return screen;
-        return emptyScreen(def);
+    const ScreenFactory& chosen = screenFactory() ? screenFactory() : gameScreens();
+    if (chosen) {
+        if (engine::Scene* screen = chosen(def, curParam_)) return screen;
     }
-    switch (def) {
-        case LOADING:
-            // Null at start-up: level 0, the title screen.
-            return Loading::create(curParam_.get("id").asInt(),
-                                   curParam_.get("difficulty").asInt());
-        case BATTLE:
-            return game::Scene::createScene(curParam_.get("id").asInt(),
-                                            curParam_.get("difficulty").asInt());
-        case MAIN:
-            return MainView::createScene();
-        case ROLE_SKILL:
-        case ROLE_INFO:
-        case ROLE_LEVEL_UP:
-        case BATTLE_PREPARE:
-            return RoleViewScene::createScene(curParam_, def);
-        case MAP_SELECT:
-            return MapSelect::createScene();
-        case RUNES:
-            return RunesScene::createScene();
-        case WEAPON:
-            return WeaponScene::createScene();
-        default:
-            return emptyScreen(def);
-    }
+    return emptyScreen(def);
 }
 
 engine::Scene* SceneLoader::createScene() {
@@ -138,7 +125,7 @@ void SceneLoader::onEnter() {
             break;
     }
     pushScreen(screen);
-    Autoplay::screenPushed(curDef_, screen);
+    if (const ScreenPushedHook& hook = screenPushedHook()) hook(curDef_, screen);
 
     if (engine::Node* common = getCommonUI())
         common->setVisible(curDef_ != LOADING && curDef_ != BATTLE);

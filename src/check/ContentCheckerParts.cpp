@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"

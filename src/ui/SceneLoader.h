@@ -2,11 +2,13 @@
 // The screen navigator: one permanent base scene holding this layer, and at most one game
 // screen pushed above it. A screen change pops the current screen; when the base scene
 // comes back to the front its enter handler builds and pushes the screen asked for.
+// The screens themselves sit in folders above this one: app registers their factory at
+// start-up (setGameScreens), and the unattended player its look at each new screen.
 
 #include <functional>
 #include <vector>
 
-#include "app/SceneDef.h"
+#include "common/SceneDef.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
@@ -28,8 +30,14 @@ public:
 
     // Builds the screen for a SceneDef. The game's own factory is used unless one is set
     // here (navigator tests use plain screens); an empty function restores the game's.
+    // A factory returning null, or no factory at all, shows an empty scene.
     using ScreenFactory = std::function<engine::Scene*(SceneDef def, const engine::Value& param)>;
     static void setScreenFactory(ScreenFactory factory);
+    // The game's own screens, registered once at start-up.
+    static void setGameScreens(ScreenFactory factory);
+    // Told of each screen right after it is pushed; empty removes it.
+    using ScreenPushedHook = std::function<void(SceneDef def, engine::Scene* screen)>;
+    static void setScreenPushedHook(ScreenPushedHook hook);
 
     // The node kept above every screen under the name "common_ui" (null removes it).
     static void setCommonUI(engine::Node* node);

@@ -1,4 +1,4 @@
-#include "app/SysDef.h"
+#include "common/SysDef.h"
 
 #include <string>
 

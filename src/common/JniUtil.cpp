@@ -1,4 +1,4 @@
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 
 #include <mutex>
 #include <utility>

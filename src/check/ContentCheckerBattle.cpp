@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "engine/base/Value.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"

@@ -1,4 +1,4 @@
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
 #include "ui/NewbieGuide.h"

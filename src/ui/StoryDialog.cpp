@@ -1,4 +1,4 @@
-#include "game/StoryDialog.h"
+#include "ui/StoryDialog.h"
 
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
