@@ -31,14 +31,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
-#include "host/ActorDemo.h"
-#include "host/BattleRun.h"
 #include "host/DesktopHost.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
 #include "host/ReplayRun.h"
-#include "loading/Autoplay.h"
-#include "player/UserData.h"
+#include "hostapi/ActorDemo.h"
+#include "hostapi/BattleRun.h"
+#include "hostapi/Game.h"
 
 namespace host {
 
@@ -142,7 +141,7 @@ int64_t runHeadless(engine::Runtime& runtime, const Options& options, Screenshot
     for (; frame < limit; ++frame) {
         if (runtime.isEndRequested()) return frame;
         // Without a frame count the run ends with the autoplay's road.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) return frame;
+        if (options.frames == 0 && options.autoplay && hostapi::roadEnded()) return frame;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) return frame;
         followView(runtime);
@@ -167,7 +166,7 @@ int64_t runWindowed(engine::Runtime& runtime, const Options& options, FrameWatch
     for (; options.frames == 0 || frame < options.frames; ++frame) {
         if (runtime.isEndRequested()) break;
         // Without a frame count the run ends with the autoplay's road, as headless.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
+        if (options.frames == 0 && options.autoplay && hostapi::roadEnded()) break;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) break;
         followView(runtime);
@@ -313,7 +312,7 @@ bool launchGame(const Options& options, std::unique_ptr<engine::Application>& ga
         }
         if (!game) runtime->runWithScene(engine::Scene::create());
         // Until the loading screen reads the profile, the program does it at start.
-        UserData::getInstance();
+        hostapi::openProfile();
     }
     if (!runtime->getView()) {
         engine::View* view = engine::View::create("Blazewing", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
@@ -381,7 +380,7 @@ int run(const Options& given) {
 
     runtime->setAfterFrameHook(nullptr);
     // Saves the profile; its registration reply, if still on the way, is dropped.
-    UserData::destroyInstance();
+    hostapi::closeProfile();
     // Replies are delivered through the runtime's queue: let requests still running finish
     // (briefly) before the runtime goes away.
     for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)

@@ -1,4 +1,4 @@
-#include "host/ActorDemo.h"
+#include "hostapi/ActorDemo.h"
 
 #include <algorithm>
 #include <cstddef>

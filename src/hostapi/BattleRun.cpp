@@ -1,9 +1,8 @@
-#include "host/BattleRun.h"
+#include "hostapi/BattleRun.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "ui/SceneLoader.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -14,6 +13,7 @@
 #include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
+#include "ui/SceneLoader.h"
 
 namespace host {
 
