@@ -88,6 +88,13 @@ if(BW_BUILD_TESTS)
         gtest_discover_tests(${test_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     endforeach()
+    # The folder order of src/README.md, on the tree itself and on a planted bad tree.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME include_order
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/include_order.py ${PROJECT_SOURCE_DIR})
+    add_test(NAME include_order_planted
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/include_order/include_order_test.py
+                ${PROJECT_SOURCE_DIR}/tools/include_order.py ${PROJECT_SOURCE_DIR}/tests/fixtures/include_order)
     # The profile tests pin the hash text built from the configured phrases.
     foreach(test_src ${BW_TESTS})
         if(test_src MATCHES "/tests/player/")
