@@ -10,6 +10,7 @@
 #include "game/Artifact.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
+#include "hostapi/Connect.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ void addActorSearchPaths() {
 }  // namespace
 
 engine::Scene* createActorDemoScene() {
+    // The actors look up the player's hero as in the game.
+    hostapi::connectGame();
     addActorSearchPaths();
     engine::Scene* scene = engine::Scene::create();
     if (engine::ColorLayer* sky = engine::ColorLayer::create(engine::Color4B{18, 24, 48, 255}))
