@@ -16,6 +16,7 @@
 #include "game/GameTestSupport.h"
 #include "game/Session.h"
 #include "player/UserData.h"
+#include "support/SingletonSwap.h"
 #include "ui/BaseUI.h"
 #include "ui/PublicPopWin.h"
 #include "ui/SceneLoader.h"
@@ -48,8 +49,7 @@ class WindowTest : public gametest::GameTest {
         GameTest::TearDown();
         UserData::destroyInstance();
         engine::ReleasePool::instance().drain();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
 
     // A pop-up layer on the screen now shown, as a screen's createScene sets it.
