@@ -2,7 +2,7 @@
 
 # ---- engine: the platform layer ------------------------------------------------------------
 file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
-# Platform pieces sit side by side (engine/net/HttpClient.cpp on libcurl, engine/net/web/ on
+# Platform pieces sit side by side (engine/net/curl/ on libcurl, engine/net/web/ on
 # the browser's fetch); each build leaves out the other platform's.
 if(NOT DEFINED BW_PLATFORM_EXCLUDE)
     set(BW_PLATFORM_EXCLUDE "/engine/([^/]+/)*web/")

@@ -1,7 +1,5 @@
 #include "host/Program.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -25,6 +23,7 @@
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/sdl/SdlSystem.h"
 #include "engine/platform/sdl/SdlWindowView.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Caches.h"
@@ -53,21 +52,6 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-// SDL falls back to its offscreen driver when there is no display; a window there is not
-// seen by anybody, so only a driver asked for by name (SDL_VIDEODRIVER, as tests do) counts.
-bool canShowWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::log("blazewing: no video: %s", SDL_GetError());
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    bool shown = (requested && *requested) ||
-                 (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return shown;
-}
-
 void installViewFactory(bool headless) {
     if (headless) {
         engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
@@ -76,7 +60,7 @@ void installViewFactory(bool headless) {
         return;
     }
     engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
-        if (canShowWindow()) {
+        if (engine::sdlCanShowWindow()) {
             if (engine::View* window = engine::SdlWindowView::create(title, rect, zoom)) return window;
         }
         engine::log("blazewing: cannot open a window; running headless");
@@ -393,7 +377,7 @@ int run(const Options& given) {
     engine::BitmapFontCache::instance().clear();
     engine::purgeUnusedCaches();
     engine::View::setFactory(nullptr);
-    SDL_Quit();
+    engine::sdlShutdown();
     if (exitCode != 0) return exitCode;
     return shots.failures() == 0 ? 0 : 1;
 }
