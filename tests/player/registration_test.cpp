@@ -86,6 +86,9 @@ TEST_F(RegistrationTest, TheRequestIsSignedWithTheConfiguredPhrase) {
 }
 
 TEST_F(RegistrationTest, RepliesAndWhatTheyLeave) {
+    // The 50 MB reply is judged by its size: on a busy machine its transfer alone can outlast
+    // the usual time-out, which a test of its own covers.
+    UserData::registrationTimeout = 120;
     const std::string tooLong(65, 'a');
     const std::string account = R"({"code":0,"uid":"u1","ukey":"k1",)";
     const std::string deep = account + R"("x":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
