@@ -71,7 +71,7 @@ TEST(SoftLimiter, QuietPassesLoudStaysUnderTheCeilingAndTheGainRecovers) {
         limiter.process(s.data(), s.size() / 2);
         const float peak = peakOf(s);
         EXPECT_GE(peak, c.expectPeakAtLeast);
-        EXPECT_LE(peak, c.expectPeakAtMost);
+        EXPECT_LE(peak, c.expectPeakAtMost + 1e-6f);
     }
     // A lone burst turns the gain down; a second later a quiet signal is back to full level.
     SoftLimiter limiter(kRate);

@@ -73,10 +73,10 @@ Buffer ticks(int count, float step) {
 
 Buffer victoryCue() {
     // C major: a rising call, an answer, and the held tonic chord that rings out.
-    Buffer b(4.2f);
-    const float beat = 60.f / 132.f;
+    Buffer b(2.9f);
+    const float beat = 60.f / 144.f;
     const std::vector<std::pair<int, float>> call = {{67, 0.5f}, {72, 0.5f}, {76, 0.5f}, {79, 1.f},
-                                                     {76, 0.5f}, {79, 0.5f}, {84, 3.f}};
+                                                     {76, 0.5f}, {79, 0.5f}, {84, 2.f}};
     float t = 0;
     for (const auto& [note, beats] : call) {
         const float len = beats * beat;
@@ -85,9 +85,9 @@ Buffer victoryCue() {
         t += len;
     }
     // Brass-like chord under the last note, and a timpani roll into it.
-    const float last = t - 3.f * beat;
+    const float last = t - 2.f * beat;
     for (int n : {48, 55, 60, 64, 67})
-        play(b, {Wave::Saw, last, 2.6f * beat, midi(n), 0, 0.1f, 0.03f, 0.3f, 0.7f, 0.6f, 0, 1800, float(n % 3 - 1) * 0.4f, 7});
+        play(b, {Wave::Saw, last, 1.8f * beat, midi(n), 0, 0.1f, 0.03f, 0.3f, 0.7f, 0.6f, 0, 1800, float(n % 3 - 1) * 0.4f, 7});
     for (int i = 0; i < 6; ++i)
         play(b, {Wave::Sine, last - 0.3f + 0.05f * float(i), 0.04f, 98, 70, 0.25f + 0.05f * float(i), 0.002f, 0.03f, 0.5f, 0.1f});
     play(b, {Wave::Sine, last, 0.3f, 65, 45, 0.8f, 0.002f, 0.1f, 0.6f, 0.8f});
