@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace soundgen {
@@ -121,11 +122,12 @@ public:
             for (const Section& sec : *part) bars += int(sec.chords.size());
         int introBars = 0;
         for (const Section& sec : s_.intro) introBars += int(sec.chords.size());
-        out_ = Buffer(bar_ * float(bars));
-        out_.loop = true;
-        out_.loopStart = Buffer::frames(bar_ * float(introBars));
-        // The loop's length is a whole number of frames of whole bars: wrap points agree.
-        lead_ = out_;
+        // The lead is kept apart until its echo is made; both wrap at the same loop start.
+        for (Buffer* b : {&out_, &lead_}) {
+            *b = Buffer(bar_ * float(bars));
+            b->loop = true;
+            b->loopStart = Buffer::frames(bar_ * float(introBars));
+        }
     }
 
     Buffer compose() {
@@ -141,7 +143,7 @@ public:
             out_.l[i] += lead_.l[i];
             out_.r[i] += lead_.r[i];
         }
-        return out_;
+        return std::move(out_);
     }
 
 private:

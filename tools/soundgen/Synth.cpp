@@ -148,16 +148,21 @@ bool writeWav(const Buffer& b, const std::string& path, float peak) {
     u16(16);
     f.write("data", 4);
     u32(bytes);
-    std::vector<char> data(bytes);
+    // Written in blocks: a theme's samples need not be held twice.
+    char block[4096];
+    std::size_t used = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float side[2] = {b.l[i], b.r[i]};
         for (int c = 0; c < 2; ++c) {
             const auto s = uint16_t(int16_t(std::lround(std::clamp(side[c] * scale, -1.f, 1.f) * 32767)));
-            data[4 * i + 2 * c] = char(s);
-            data[4 * i + 2 * c + 1] = char(s >> 8);
+            block[used++] = char(s);
+            block[used++] = char(s >> 8);
+        }
+        if (used == sizeof block || i + 1 == b.size()) {
+            f.write(block, std::streamsize(used));
+            used = 0;
         }
     }
-    f.write(data.data(), std::streamsize(data.size()));
     return bool(f);
 }
 
