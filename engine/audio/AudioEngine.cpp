@@ -93,12 +93,10 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
     return play(path, options);
 }
 
-bool AudioEngine::admitStartLocked(const std::string& group) {
+bool AudioEngine::admitsStartLocked(const std::string& group) {
     std::deque<double>& starts = recentStarts_[group];
     while (!starts.empty() && clock_ - starts.front() >= kStartWindowSeconds - kEndTolerance) starts.pop_front();
-    if (starts.size() >= std::size_t(kMaxStartsPerWindow)) return false;
-    starts.push_back(clock_);
-    return true;
+    return starts.size() < std::size_t(kMaxStartsPerWindow);
 }
 
 int AudioEngine::play(const std::string& path, const PlayOptions& given) {
@@ -112,7 +110,8 @@ int AudioEngine::play(const std::string& path, const PlayOptions& given) {
     PlayOptions options = given;
     options.volume = clampVolume(options.volume);
     options.pitch = std::isfinite(options.pitch) ? std::clamp(options.pitch, kMinPitch, kMaxPitch) : 1.0f;
-    if (!admitStartLocked(options.group.empty() ? path : options.group)) return kInvalidId;
+    const std::string& group = options.group.empty() ? path : options.group;
+    if (!admitsStartLocked(group)) return kInvalidId;
     Sound sound;
     sound.path = path;
     sound.loop = options.loop;
@@ -120,6 +119,7 @@ int AudioEngine::play(const std::string& path, const PlayOptions& given) {
     int id = nextId_;
     ClipTiming timing;
     if (!backend_->start(id, fullPath, options, timing)) return kInvalidId;
+    recentStarts_[group].push_back(clock_);
     sound.duration = timing.duration / options.pitch;
     sound.loopStart = timing.loopStart / options.pitch;
     nextId_ = nextId_ == std::numeric_limits<int>::max() ? 0 : nextId_ + 1;

@@ -137,8 +137,8 @@ private:
     // Moves the sound out of the playing set, remembering where it ended.
     Ended endLocked(std::map<int, Sound>::iterator it, double finalPosition);
     static void deliver(std::vector<Ended>& ended);
-    // False when the group has started its most sounds within the window; else counts this one.
-    bool admitStartLocked(const std::string& group);
+    // False when the group has started its most sounds within the window.
+    bool admitsStartLocked(const std::string& group);
 
     mutable std::mutex mutex_;
     std::unique_ptr<AudioBackend> backend_;
