@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "data/Sys.h"
@@ -32,6 +31,8 @@
 #include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
+#include "support/SingletonSwap.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -88,15 +89,13 @@ class BattleReplayTest : public ::testing::Test {
         engine::Files::instance().setWritablePath(writable);
         engine::Runtime::destroyInstance();
         engine::Random::shared().seed(5);
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
     static void finish() {
         UserData::destroyInstance();
         engine::Runtime::destroyInstance();
         engine::ReleasePool::instance().drain();
-        Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
 
     Replay play(const std::string& writable) {
