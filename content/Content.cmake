@@ -17,7 +17,8 @@ endif()
 file(GLOB BW_ARTGEN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artgen/*.cpp)
 add_executable(bw_artgen ${BW_ARTGEN_SOURCES})
 target_link_libraries(bw_artgen PRIVATE PkgConfig::SDL2)
-add_executable(bw_soundgen ${PROJECT_SOURCE_DIR}/tools/soundgen/main.cpp)
+file(GLOB BW_SOUNDGEN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/soundgen/*.cpp)
+add_executable(bw_soundgen ${BW_SOUNDGEN_SOURCES})
 foreach(tool bw_artgen bw_soundgen)
     set_property(TARGET ${tool} PROPERTY COMPILE_OPTIONS ${BW_TOOL_OPTIONS})
     set_property(TARGET ${tool} PROPERTY LINK_OPTIONS "")
@@ -67,7 +68,7 @@ endforeach()
 
 # ---- sounds: "sound/" + name + ".ogg" ---------------------------------------------------------
 set(BW_SOUND_NAMES
-    # music loops
+    # music: the themes (an intro, then a loop) and the windows' short loops
     bgm_main bgm_battle bgm_bossbattle fail-loop resurrection-loop
     # interface and battle effects
     common_button common_backbutton start_fight wingcry buy_success get_something levelup
@@ -78,15 +79,23 @@ set(BW_SOUND_NAMES
     sfxfect_1 sfxfect_2 sfxfect_3 sfxfect_4 sfxfect_5
     hit_effect_1sfx hit_effect_2sfx hit_effect_3sfx hit_effect_4sfx hit_effect_5sfx
     bullet_hit_1 bullet_hit_2 bullet_hit_3 bullet_hit_4 bullet_hit_5)
+# The frequent effects also ship takes 2 and 3 ("<name>_take2.ogg"); the game picks one.
+set(BW_SOUND_TAKE_NAMES
+    common_button common_backbutton baoza_01sound baoza_02sound dropProps gitProps
+    sfxfect_1 sfxfect_2 sfxfect_3 sfxfect_4 sfxfect_5
+    hit_effect_1sfx hit_effect_2sfx hit_effect_3sfx hit_effect_4sfx hit_effect_5sfx
+    bullet_hit_1 bullet_hit_2 bullet_hit_3 bullet_hit_4 bullet_hit_5)
+set(BW_SOUND_FILES ${BW_SOUND_NAMES})
+foreach(name ${BW_SOUND_TAKE_NAMES})
+    list(APPEND BW_SOUND_FILES ${name}_take2 ${name}_take3)
+endforeach()
 set(BW_SOUND_WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/soundgen)
 file(MAKE_DIRECTORY ${BW_SOUND_WORK_DIR})
-foreach(name ${BW_SOUND_NAMES})
-    set(wav ${BW_SOUND_WORK_DIR}/${name}.wav)
+foreach(name ${BW_SOUND_FILES})
     set(ogg ${BW_CONTENT_DIR}/sound/${name}.ogg)
     add_custom_command(OUTPUT ${ogg}
-        COMMAND $<TARGET_FILE:bw_soundgen> ${name} ${wav}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${BW_CONTENT_DIR}/sound
-        COMMAND ${BW_OGGENC} --quiet --quality 3 --output ${ogg} ${wav}
+        COMMAND $<TARGET_FILE:bw_soundgen> ${name} ${BW_SOUND_WORK_DIR}/${name}.wav ${ogg} ${BW_OGGENC}
         DEPENDS bw_soundgen
         VERBATIM)
     list(APPEND BW_CONTENT_OUTPUTS ${ogg})

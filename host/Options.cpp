@@ -124,6 +124,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!parsePositive(v, o.screenshotEvery)) {
                 return error("--screenshot-every needs a whole number above 0, not '" + std::string(v) + "'");
             }
+        } else if (name == "--audio-capture") {
+            if (!value(v) || v.empty()) return error("--audio-capture needs a file");
+            o.audioCaptureFile = std::string(v);
         } else if (name == "--screenshot-dir" || name == "--writable" || name == "--content") {
             if (!value(v) || v.empty()) return error(std::string(name) + " needs a folder");
             std::string& target = name == "--screenshot-dir" ? o.screenshotDir
@@ -200,6 +203,9 @@ std::string usage(const std::string& program) {
          "                        ends, else 36000 frames; autoplay at most 300000)"},
         {"--screenshot-dir DIR", "write shot-NNNNNN.png (frame number) into DIR"},
         {"--screenshot-every N", "capture every N-th frame (default 60)"},
+        {"--audio-capture FILE",
+         "write the run's mixed sound to FILE (16-bit stereo WAV); headless it is\n"
+         "                        mixed in step with the frames"},
         {"--writable DIR", "folder for the save file and settings"},
         {"--content DIR", "content folder (images, layouts, data)"},
         {"--engine-demo", "show the engine's demo scene instead of the game"},
@@ -227,7 +233,7 @@ std::string usage(const std::string& program) {
                        "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
                        "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
                        "       [--clock SECONDS] [--record FILE] [--replay FILE [--verify]]\n"
-                       "       [--step SECONDS] [--battle LEVEL[:hard]]\n"
+                       "       [--step SECONDS] [--battle LEVEL[:hard]] [--audio-capture FILE]\n"
                        "       " + program + " --check-content [DIR]\n";
     for (const auto& [option, what] : kOptions) {
         std::string line = "  " + std::string(option);

@@ -4,7 +4,7 @@
 //             [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]
 //             [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL] [--clock SECONDS]
 //             [--record FILE] [--replay FILE [--verify]] [--step SECONDS] [--battle LEVEL[:hard]]
-//             [--help]
+//             [--audio-capture FILE] [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct Options {
     int64_t frames = 0;  // 0: run until the window closes or the game ends
     std::string screenshotDir;  // empty: no screenshots
     int64_t screenshotEvery = 60;
+    // Records the run's mixed sound as a 16-bit stereo WAV; empty: no recording.
+    std::string audioCaptureFile;
     std::string writableDir;  // empty: the default folder
     std::string contentDir;   // empty: the built-in default
     bool engineDemo = false;

@@ -15,6 +15,7 @@
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/JobRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -226,6 +227,18 @@ uint32_t seedFromClock() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
+// A window plays on the sound card. A headless run stays silent unless it records; a
+// recording without a sound card mixes in step with the frames, so it repeats exactly.
+bool openAudio(const Options& options) {
+    engine::AudioEngine& audio = engine::AudioEngine::instance();
+    if (!options.headless) audio.open(engine::AudioEngine::Output::Device);
+    if (options.audioCaptureFile.empty()) return true;
+    if (audio.isSilent()) audio.open(engine::AudioEngine::Output::Stepped);
+    if (audio.startCapture(options.audioCaptureFile)) return true;
+    engine::log("blazewing: cannot record the sound into %s", options.audioCaptureFile.c_str());
+    return false;
+}
+
 }  // namespace
 
 // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
@@ -338,6 +351,7 @@ int run(const Options& given) {
     }
 
     applyRunSettings(options, folders.seed);
+    if (!openAudio(options)) return 1;
     installViewFactory(options.headless);
     std::unique_ptr<engine::Application> game;
     if (!launchGame(options, game)) return 1;
@@ -361,6 +375,7 @@ int run(const Options& given) {
     }
     if (battle) battle->report(uint64_t(framesRun));
     const int exitCode = replay.finish(uint64_t(framesRun), 0);
+    const bool soundRecorded = engine::AudioEngine::instance().stopCapture();
 
     runtime->setAfterFrameHook(nullptr);
     // Saves the profile; its registration reply, if still on the way, is dropped.
@@ -377,9 +392,11 @@ int run(const Options& given) {
     engine::BitmapFontCache::instance().clear();
     engine::purgeUnusedCaches();
     engine::View::setFactory(nullptr);
+    // The sound card goes before SDL does.
+    engine::AudioEngine::instance().close();
     engine::sdlShutdown();
     if (exitCode != 0) return exitCode;
-    return shots.failures() == 0 ? 0 : 1;
+    return shots.failures() == 0 && soundRecorded ? 0 : 1;
 }
 
 }  // namespace host

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/PlayOptions.h"
+
 namespace engine {
+
+// One pass of a file: its length and, for music with an intro, where a loop goes back to.
+struct ClipTiming {
+    double duration = 0;
+    double loopStart = 0;
+};
 
 class AudioBackend {
 public:
@@ -14,9 +22,8 @@ public:
 
     virtual const char* getName() const = 0;
     // Starts the file (loading it on its first use); false when it cannot be played.
-    // `durationSeconds` receives the length of one pass.
-    virtual bool start(int id, const std::string& fullPath, bool loop, float volume,
-                       double& durationSeconds) = 0;
+    // `timing` receives one pass at normal speed.
+    virtual bool start(int id, const std::string& fullPath, const PlayOptions& options, ClipTiming& timing) = 0;
     virtual void stop(int id) = 0;
     virtual void setVolume(int id, float volume) = 0;
     virtual void pauseAll() = 0;
@@ -26,6 +33,17 @@ public:
     virtual bool reportsEnds() const = 0;
     // Ids that played out since the last call.
     virtual void takeEnded(std::vector<int>& ids) = 0;
+
+    // The gain of a bus in the final mix; an output that makes no sound ignores it.
+    virtual void setBusGain(AudioBus, float) {}
+    // Called once a frame with the frame's step: an output without a clock of its own mixes
+    // that much sound here.
+    virtual void advance(double) {}
+    // Records the final mix into a WAV file until stopCapture; false (logged) when this
+    // output makes no sound or the file cannot be written.
+    virtual bool startCapture(const std::string&) { return false; }
+    // False when the recording could not be completed.
+    virtual bool stopCapture() { return true; }
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/audio/silent/SilentAudioBackend.h"
 #include "engine/base/Log.h"
@@ -22,6 +24,9 @@ constexpr std::size_t kEndedPositionsKept = 256;
 constexpr double kEndTolerance = 1e-9;
 
 float clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+// The mixer's range of speeds.
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
 
 }  // namespace
 
@@ -30,17 +35,23 @@ AudioEngine& AudioEngine::instance() {
     return engine;
 }
 
-AudioEngine::AudioEngine() = default;
+AudioEngine::AudioEngine()
+    : musicGain_(AudioMixer::kDefaultMusicGain), effectsGain_(AudioMixer::kDefaultEffectsGain) {}
 AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::open(Output output) {
     std::lock_guard<std::mutex> lock(mutex_);
     releaseOutputLocked();
-    if (output != Output::Silent) {
+    if (output == Output::Stepped) {
+        backend_ = SdlAudioBackend::openStepped();
+        if (!backend_) log("audio: no mixer, playing silently");
+    } else if (output != Output::Silent) {
         backend_ = SdlAudioBackend::open(/*acceptDummyDriver=*/output == Output::Mixer);
         if (!backend_) log("audio: no sound device, playing silently");
     }
     if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+    backend_->setBusGain(AudioBus::Music, musicGain_);
+    backend_->setBusGain(AudioBus::Effects, effectsGain_);
 }
 
 void AudioEngine::close() {
@@ -51,9 +62,12 @@ void AudioEngine::close() {
 void AudioEngine::releaseOutputLocked() {
     if (backend_) {
         for (auto& [id, sound] : sounds_) backend_->stop(id);
+        if (capturing_) backend_->stopCapture();
     }
+    capturing_ = false;
     sounds_.clear();
     endedPositions_.clear();
+    recentStarts_.clear();
     backend_.reset();
     paused_ = false;
 }
@@ -73,6 +87,19 @@ std::string AudioEngine::getOutputName() const {
 }
 
 int AudioEngine::play(const std::string& path, bool loop, float volume) {
+    PlayOptions options;
+    options.loop = loop;
+    options.volume = volume;
+    return play(path, options);
+}
+
+bool AudioEngine::admitsStartLocked(const std::string& group) {
+    std::deque<double>& starts = recentStarts_[group];
+    while (!starts.empty() && clock_ - starts.front() >= kStartWindowSeconds - kEndTolerance) starts.pop_front();
+    return starts.size() < std::size_t(kMaxStartsPerWindow);
+}
+
+int AudioEngine::play(const std::string& path, const PlayOptions& given) {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureOutputLocked();
     std::string fullPath = Files::instance().fullPathFor(path);
@@ -80,12 +107,21 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
         log("audio: file not found: %s", path.c_str());
         return kInvalidId;
     }
+    PlayOptions options = given;
+    options.volume = clampVolume(options.volume);
+    options.pitch = std::isfinite(options.pitch) ? std::clamp(options.pitch, kMinPitch, kMaxPitch) : 1.0f;
+    const std::string& group = options.group.empty() ? path : options.group;
+    if (!admitsStartLocked(group)) return kInvalidId;
     Sound sound;
     sound.path = path;
-    sound.loop = loop;
-    sound.volume = clampVolume(volume);
+    sound.loop = options.loop;
+    sound.volume = options.volume;
     int id = nextId_;
-    if (!backend_->start(id, fullPath, loop, sound.volume, sound.duration)) return kInvalidId;
+    ClipTiming timing;
+    if (!backend_->start(id, fullPath, options, timing)) return kInvalidId;
+    recentStarts_[group].push_back(clock_);
+    sound.duration = timing.duration / options.pitch;
+    sound.loopStart = timing.loopStart / options.pitch;
     nextId_ = nextId_ == std::numeric_limits<int>::max() ? 0 : nextId_ + 1;
     // A sound started while everything is paused waits for resumeAll like the others.
     if (paused_) backend_->pauseAll();
@@ -138,7 +174,12 @@ float AudioEngine::getVolume(int id) const {
 
 double AudioEngine::positionOf(const Sound& sound) const {
     if (sound.duration <= 0) return sound.elapsed;
-    if (sound.loop) return std::fmod(sound.elapsed, sound.duration);
+    if (sound.loop) {
+        // After the first pass a loop runs from its loop start (past an intro) to the end.
+        if (sound.elapsed < sound.duration) return sound.elapsed;
+        const double span = sound.duration - sound.loopStart;
+        return span > 0 ? sound.loopStart + std::fmod(sound.elapsed - sound.duration, span) : 0.0;
+    }
     return std::min(sound.elapsed, sound.duration);
 }
 
@@ -182,6 +223,40 @@ AudioEngine::Ended AudioEngine::endLocked(std::map<int, Sound>::iterator it, dou
     return ended;
 }
 
+void AudioEngine::setBusGain(AudioBus bus, float gain) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gain = clampVolume(gain);
+    (bus == AudioBus::Music ? musicGain_ : effectsGain_) = gain;
+    if (backend_) backend_->setBusGain(bus, gain);
+}
+
+float AudioEngine::getBusGain(AudioBus bus) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bus == AudioBus::Music ? musicGain_ : effectsGain_;
+}
+
+bool AudioEngine::startCapture(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOutputLocked();
+    if (capturing_) backend_->stopCapture();
+    capturing_ = backend_->startCapture(path);
+    if (!capturing_ && std::strcmp(backend_->getName(), "silent") == 0)
+        log("audio: the silent output has nothing to capture into %s", path.c_str());
+    return capturing_;
+}
+
+bool AudioEngine::stopCapture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!capturing_ || !backend_) return true;
+    capturing_ = false;
+    return backend_->stopCapture();
+}
+
+bool AudioEngine::isCapturing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return capturing_;
+}
+
 void AudioEngine::update(double dt) {
     std::vector<Ended> ended;
     {
@@ -189,7 +264,17 @@ void AudioEngine::update(double dt) {
         if (!backend_) return;
         if (!paused_ && dt > 0) {
             for (auto& [id, sound] : sounds_) sound.elapsed += dt;
+            clock_ += dt;
+            // Groups whose last start has left the window are forgotten.
+            for (auto it = recentStarts_.begin(); it != recentStarts_.end();) {
+                if (it->second.empty() || clock_ - it->second.back() >= kStartWindowSeconds)
+                    it = recentStarts_.erase(it);
+                else
+                    ++it;
+            }
         }
+        // A stepped output mixes the frame's sound, paused or not (silence while paused).
+        backend_->advance(dt > 0 ? dt : 0);
         if (backend_->reportsEnds()) {
             std::vector<int> ids;
             backend_->takeEnded(ids);

@@ -1,6 +1,11 @@
 #pragma once
 // The audio engine: plays Ogg Vorbis files by id, music and effects alike, on a sound
-// card (SDL2_mixer) or on a silent output for headless runs.
+// card (SDL2_mixer), on a stepped mixer that a headless run can record, or on a silent
+// output.
+//
+// Sounds are mixed on two buses (music, effects) with a gain each and a soft limiter on the
+// final mix. A burst of one sound is thinned out: at most kMaxStartsPerWindow starts of one
+// file (or group) within kStartWindowSeconds of the clock; later ones are dropped.
 //
 // Every sound has a clock that the runtime advances once a frame (update, with the frame's
 // dt); it stands still while everything is paused. The clock gives the play position and,
@@ -22,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/PlayOptions.h"
+
 namespace engine {
 
 class AudioBackend;
@@ -42,8 +49,15 @@ public:
         // The mixer on whichever driver SDL picks, the dummy one included; falls back to
         // Silent when it cannot be opened.
         Mixer,
+        // No sound card: the mix of each frame's step is made in update(), in step with the
+        // game clock, so it can be recorded (startCapture) and repeats exactly. Falls back
+        // to Silent when SDL_mixer cannot be opened at all.
+        Stepped,
         Silent,
     };
+
+    static constexpr int kMaxStartsPerWindow = 3;
+    static constexpr double kStartWindowSeconds = 0.05;
 
     static AudioEngine& instance();
 
@@ -54,12 +68,14 @@ public:
     // the silent output.
     void close();
     bool isSilent() const;
-    // "sdl" or "silent".
+    // "sdl", "stepped" or "silent".
     std::string getOutputName() const;
 
     // Starts `path` (looping or once) at `volume` in [0, 1]; kInvalidId when the file is
     // missing or cannot be played.
     int play(const std::string& path, bool loop = false, float volume = 1.0f);
+    // The same with a bus, a speed and a group for the start limit.
+    int play(const std::string& path, const PlayOptions& options);
     // Ends the sound; its finish callback still runs. Unknown ids are ignored.
     void stop(int id);
     void pauseAll();
@@ -81,6 +97,18 @@ public:
     // Replaces the id's finish callback; ignored for ids that are not playing.
     void setFinishCallback(int id, FinishCallback callback);
 
+    // The gain of a bus in the final mix, in [0, 1] (defaults: AudioMixer's); kept across
+    // open() and close().
+    void setBusGain(AudioBus bus, float gain);
+    float getBusGain(AudioBus bus) const;
+
+    // Records the final mix as a 16-bit stereo WAV file, on the sound card or the stepped
+    // output; false (logged) on the silent output or when the file cannot be created.
+    bool startCapture(const std::string& path);
+    // Completes the file; false when writing it failed. close() stops a capture too.
+    bool stopCapture();
+    bool isCapturing() const;
+
     // Advances the clocks of the sounds by `dt` seconds (not while paused) and ends the ones
     // that have played out. The runtime calls it once per frame.
     void update(double dt);
@@ -91,6 +119,7 @@ private:
         bool loop = false;
         float volume = 1.0f;
         double duration = 0;
+        double loopStart = 0;
         double elapsed = 0;
         FinishCallback onFinish;
     };
@@ -108,6 +137,8 @@ private:
     // Moves the sound out of the playing set, remembering where it ended.
     Ended endLocked(std::map<int, Sound>::iterator it, double finalPosition);
     static void deliver(std::vector<Ended>& ended);
+    // False when the group has started its most sounds within the window.
+    bool admitsStartLocked(const std::string& group);
 
     mutable std::mutex mutex_;
     std::unique_ptr<AudioBackend> backend_;
@@ -115,6 +146,12 @@ private:
     std::deque<std::pair<int, double>> endedPositions_;
     int nextId_ = 0;
     bool paused_ = false;
+    bool capturing_ = false;
+    float musicGain_;
+    float effectsGain_;
+    // The clock of the start limit (update's steps, not while paused) and recent starts.
+    double clock_ = 0;
+    std::map<std::string, std::deque<double>> recentStarts_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/audio/OggVorbisInfo.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -31,6 +34,41 @@ std::size_t pageSizeAt(const uint8_t* p, std::size_t available) {
     return size <= available ? size : 0;
 }
 
+// The value of "LOOPSTART=" in the comment header that opens the page at `p`, or 0. Only the
+// part of the packet on that page is read: the comment comes early.
+int64_t loopStartIn(const uint8_t* p, std::size_t available) {
+    std::size_t size = pageSizeAt(p, available);
+    if (size == 0) return 0;
+    const uint8_t* packet = p + kPageHeaderSize + p[26];
+    const uint8_t* end = p + size;
+    if (end - packet < 11 || packet[0] != 3 || std::memcmp(packet + 1, "vorbis", 6) != 0) return 0;
+    const uint8_t* at = packet + 7;
+    auto take32 = [&](uint32_t& v) {
+        if (end - at < 4) return false;
+        v = le32(at);
+        at += 4;
+        return true;
+    };
+    uint32_t vendor = 0, count = 0;
+    if (!take32(vendor) || std::size_t(end - at) < vendor) return 0;
+    at += vendor;
+    if (!take32(count)) return 0;
+    static constexpr char kKey[] = "LOOPSTART=";
+    constexpr std::size_t kKeyLength = sizeof kKey - 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        if (!take32(length) || std::size_t(end - at) < length) return 0;
+        const char* text = reinterpret_cast<const char*>(at);
+        at += length;
+        if (length <= kKeyLength || strncasecmp(text, kKey, kKeyLength) != 0) continue;
+        int64_t value = 0;
+        auto r = std::from_chars(text + kKeyLength, text + length, value);
+        if (r.ec != std::errc() || r.ptr != text + length || value < 0) return 0;
+        return value;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool parseOggVorbisInfo(const uint8_t* head, std::size_t headSize, const uint8_t* tail,
@@ -57,6 +95,8 @@ bool parseOggVorbisInfo(const uint8_t* head, std::size_t headSize, const uint8_t
         if (granule == ~uint64_t(0)) continue;  // no packet ends on this page
         if (granule > uint64_t(INT64_MAX)) return false;
         info.totalSamples = static_cast<int64_t>(granule);
+        const int64_t loopStart = loopStartIn(head + firstPage, headSize - firstPage);
+        if (loopStart < info.totalSamples) info.loopStartSample = loopStart;
         out = info;
         return true;
     }
@@ -70,10 +110,12 @@ bool readOggVorbisInfo(const std::string& fullPath, OggVorbisInfo& out) {
     std::streamoff size = in.tellg();
     if (size <= 0) return false;
     const std::size_t fileSize = static_cast<std::size_t>(size);
+    // The head holds the first two pages (the loop start is on the second), the tail the last.
+    const std::size_t headWindow = std::min(fileSize, 2 * kMaxPageSize);
     const std::size_t window = std::min(fileSize, kMaxPageSize + kPageHeaderSize);
-    std::vector<uint8_t> head(window), tail(window);
+    std::vector<uint8_t> head(headWindow), tail(window);
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(window))) return false;
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(headWindow))) return false;
     in.seekg(static_cast<std::streamoff>(fileSize - window));
     if (!in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(window))) return false;
     return parseOggVorbisInfo(head.data(), head.size(), tail.data(), tail.size(), out);

@@ -5,6 +5,8 @@
 
 #include "data/Sys.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/io/Files.h"
 
 namespace {
 
@@ -33,6 +35,16 @@ bool SoundMgr::soundEnabled = true;
 float SoundMgr::soundVolume = 1.0f;
 std::unordered_map<std::string, int> SoundMgr::sounds;
 std::vector<int> SoundMgr::soundIds;
+std::unordered_map<std::string, int> SoundMgr::takeCounts;
+
+int SoundMgr::takesOf(const std::string& name) {
+    auto known = takeCounts.find(name);
+    if (known != takeCounts.end()) return known->second;
+    int takes = 1;
+    while (takes < kMaxTakes && !engine::Files::instance().fullPathFor(takePathFor(name, takes + 1)).empty()) ++takes;
+    takeCounts.emplace(name, takes);
+    return takes;
+}
 
 void SoundMgr::playBgMusic(const std::string& name) {
     const std::string previous = bgMusicName;
@@ -42,7 +54,11 @@ void SoundMgr::playBgMusic(const std::string& name) {
         if (previous == name) return;
         stopBgMusic();
     }
-    bgMusicId = audio().play(pathFor(name), true, bgMusicVolume);
+    engine::PlayOptions options;
+    options.loop = true;
+    options.volume = bgMusicVolume;
+    options.bus = engine::AudioBus::Music;
+    bgMusicId = audio().play(pathFor(name), options);
 }
 
 void SoundMgr::stopBgMusic() {
@@ -61,15 +77,27 @@ void SoundMgr::playSound(const std::string& name, bool loop) {
     checkSounds();
     const std::string path = pathFor(name);
     if (sounds.count(path)) return;
-    const int id = audio().play(path, loop, soundVolume);
+    engine::PlayOptions options;
+    options.loop = loop;
+    options.volume = soundVolume;
+    options.group = path;
+    std::string file = path;
+    if (const int takes = takesOf(name); takes > 1) {
+        engine::Random& visual = engine::Random::visual();
+        file = takePathFor(name, visual.randomInt(1, takes));
+        options.pitch = 1.0f + kPitchSpread * (visual.random01() - 0.5f);
+        options.volume = soundVolume * (1.0f - kVolumeSpread * visual.random01());
+    }
+    const int id = audio().play(file, options);
     // A file that cannot be played never ends, so it must not hold the guard.
     if (id == engine::AudioEngine::kInvalidId) return;
     soundIds.push_back(id);
     sounds[path] = id;
-    audio().setFinishCallback(id, [](int finishedId, const std::string& finishedPath) {
+    // The guard is the name's, whichever take played.
+    audio().setFinishCallback(id, [path](int finishedId, const std::string&) {
         soundIds.erase(std::remove(soundIds.begin(), soundIds.end(), finishedId), soundIds.end());
-        // A newer instance of the same file keeps its guard.
-        auto it = sounds.find(finishedPath);
+        // A newer instance of the same effect keeps its guard.
+        auto it = sounds.find(path);
         if (it != sounds.end() && it->second == finishedId) sounds.erase(it);
     });
 }
@@ -113,4 +141,5 @@ void SoundMgr::reset() {
     soundVolume = 1.0f;
     sounds.clear();
     soundIds.clear();
+    takeCounts.clear();
 }

@@ -262,7 +262,7 @@ TEST_F(ContentTest, EverySoundIsAnOggVorbisStreamOfSensibleLength) {
         EXPECT_GT(info.sampleRate, 8000u) << name;
         if (isMusic(name)) {
             EXPECT_GE(info.durationSeconds(), 2.0) << name << " is too short for a loop";
-            EXPECT_LE(info.durationSeconds(), 12.0) << name << " is longer than a short loop";
+            EXPECT_LE(info.durationSeconds(), 120.0) << name << " is longer than a theme";
         } else {
             EXPECT_GT(info.durationSeconds(), 0.02) << name;
             EXPECT_LE(info.durationSeconds(), 3.0) << name << " is too long for an effect";

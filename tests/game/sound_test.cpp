@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <utility>
+
 #include "data/Sys.h"
+#include "engine/base/Random.h"
 #include "game/GameTestSupport.h"
 
 namespace {
@@ -103,6 +108,50 @@ TEST_F(SoundTest, WithoutLifetimesAnEffectStartsAgainOnlyAfterItEnded) {
     ASSERT_EQ(SoundMgr::soundIds.size(), 1u);
     EXPECT_NE(SoundMgr::soundIds[0], first);
     EXPECT_TRUE(audio().isPlaying(SoundMgr::soundIds[0]));
+}
+
+// Three takes of different lengths tell which one played; the pick, speed and volume come
+// from the visual generator, so the game's own draws (and so a replayed battle) stay as
+// they were.
+TEST_F(SoundTest, EffectWithTakesPlaysOneOfThemAtAVariedSpeedAndVolume) {
+    content_.addSound("bullet_hit_1", gametest::kShortTone);                        // 0.5 s
+    content_.addSound("bullet_hit_1_take2", "audio/loop_1000ms_from_250ms.ogg");   // 1.0 s
+    content_.addSound("bullet_hit_1_take3", gametest::kLongTone);                   // 1.25 s
+    EXPECT_EQ(SoundMgr::takesOf("bullet_hit_1"), 3);
+    EXPECT_EQ(SoundMgr::takesOf("win"), 1);
+    frames(1);  // a runtime to deliver the finish reports of the stopped takes
+    engine::Random::seedAll(7);
+    engine::Random game = engine::Random::shared();
+    std::set<int> takes;
+    std::set<float> volumes;
+    for (int i = 0; i < 30; ++i) {
+        SoundMgr::playSound("bullet_hit_1");
+        // The guard is the name's, whichever take plays.
+        ASSERT_TRUE(guarded("bullet_hit_1"));
+        const int id = SoundMgr::sounds.at(SoundMgr::pathFor("bullet_hit_1"));
+        SoundMgr::playSound("bullet_hit_1");
+        EXPECT_EQ(audio().getPlayingCount(), 1u) << "a second take while the first counts as playing";
+        const double length = audio().getDuration(id);
+        int take = 0;
+        for (auto [n, seconds] : {std::pair{1, 0.5}, std::pair{2, 1.0}, std::pair{3, 1.25}}) {
+            if (std::fabs(length / seconds - 1) <= SoundMgr::kPitchSpread / 2 + 1e-3) take = n;
+        }
+        ASSERT_NE(take, 0) << "a length of " << length << " s fits no take";
+        takes.insert(take);
+        const float volume = audio().getVolume(id);
+        EXPECT_GE(volume, 1.0f - SoundMgr::kVolumeSpread - 1e-6f);
+        EXPECT_LE(volume, 1.0f);
+        volumes.insert(volume);
+        audio().stop(id);
+        frames(4);  // the finish report lifts the guard; the start limit's window has passed
+        ASSERT_FALSE(guarded("bullet_hit_1"));
+    }
+    EXPECT_EQ(takes, (std::set<int>{1, 2, 3}));
+    EXPECT_GT(volumes.size(), 10u);
+    EXPECT_EQ(engine::Random::shared().nextRaw(), game.nextRaw()) << "the game's generator was drawn from";
+    // An effect without takes is played as it is.
+    SoundMgr::playSound("win");
+    EXPECT_FLOAT_EQ(audio().getVolume(SoundMgr::sounds.at(SoundMgr::pathFor("win"))), 1.0f);
 }
 
 TEST_F(SoundTest, EffectsOffStopsWhatPlaysAndIgnoresRequests) {

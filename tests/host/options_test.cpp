@@ -33,8 +33,9 @@ TEST(HostOptions, DefaultsWithoutArguments) {
 TEST(HostOptions, ReadsEveryOptionInBothSpellings) {
     ParsedOptions p = parse({"--headless", "--frames", "120", "--screenshot-dir", "/tmp/shots",
                              "--screenshot-every=30", "--writable=/tmp/w", "--content", "c d",
-                             "--engine-demo", "--actor-demo"});
+                             "--engine-demo", "--actor-demo", "--audio-capture=a b.wav"});
     ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
+    EXPECT_EQ(p.options.audioCaptureFile, "a b.wav");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 120);
     EXPECT_EQ(p.options.screenshotDir, "/tmp/shots");
@@ -86,7 +87,7 @@ TEST(HostOptions, UsageAndReadmeListEveryOption) {
     for (const char* option :
          {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
           "--content", "--engine-demo", "--actor-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
-          "--account-server", "--clock", "--help", "--check-content"}) {
+          "--account-server", "--clock", "--audio-capture", "--help", "--check-content"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos)
             << option << " has no line of its own";
         EXPECT_NE(readme.find(std::string("| `") + option), std::string::npos)
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--screenshot-every=1.5"}, "'1.5'"},
                       BadCase{{"--screenshot-dir"}, "--screenshot-dir"},
                       BadCase{{"--writable="}, "--writable"}, BadCase{{"--content"}, "--content"},
+                      BadCase{{"--audio-capture"}, "--audio-capture"}, BadCase{{"--audio-capture="}, "--audio-capture"},
                       BadCase{{"--headless=yes"}, "--headless"},
                       BadCase{{"--fullscreen"}, "'--fullscreen'"}, BadCase{{"frames"}, "'frames'"},
                       BadCase{{"--headless", "-x"}, "'-x'"},

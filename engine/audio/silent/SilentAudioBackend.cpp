@@ -6,18 +6,18 @@
 
 namespace engine {
 
-bool SilentAudioBackend::start(int, const std::string& fullPath, bool, float, double& durationSeconds) {
-    auto known = durations_.find(fullPath);
-    if (known == durations_.end()) {
+bool SilentAudioBackend::start(int, const std::string& fullPath, const PlayOptions&, ClipTiming& timing) {
+    auto known = timings_.find(fullPath);
+    if (known == timings_.end()) {
         OggVorbisInfo info;
         if (!readOggVorbisInfo(fullPath, info)) {
             log("audio: not an Ogg Vorbis file: %s",
                 Files::instance().nameForLog(fullPath).c_str());
             return false;
         }
-        known = durations_.emplace(fullPath, info.durationSeconds()).first;
+        known = timings_.emplace(fullPath, ClipTiming{info.durationSeconds(), info.loopStartSeconds()}).first;
     }
-    durationSeconds = known->second;
+    timing = known->second;
     return true;
 }
 

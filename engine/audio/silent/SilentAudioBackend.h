@@ -12,8 +12,7 @@ namespace engine {
 class SilentAudioBackend : public AudioBackend {
 public:
     const char* getName() const override { return "silent"; }
-    bool start(int id, const std::string& fullPath, bool loop, float volume,
-               double& durationSeconds) override;
+    bool start(int id, const std::string& fullPath, const PlayOptions& options, ClipTiming& timing) override;
     void stop(int) override {}
     void setVolume(int, float) override {}
     void pauseAll() override {}
@@ -23,7 +22,7 @@ public:
 
 private:
     // Each file is measured once, on its first use.
-    std::unordered_map<std::string, double> durations_;
+    std::unordered_map<std::string, ClipTiming> timings_;
 };
 
 }  // namespace engine
