@@ -324,6 +324,22 @@ bool launchGame(const Options& options, std::unique_ptr<engine::Application>& ga
     return true;
 }
 
+void endGame(std::unique_ptr<engine::Application>& game) {
+    // Saves the profile; its registration reply, if still on the way, is dropped.
+    UserData::destroyInstance();
+    // Replies are delivered through the runtime's queue: let requests still running finish
+    // (briefly) before the runtime goes away.
+    for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    game.reset();
+    engine::Runtime::destroyInstance();
+    engine::ReleasePool::instance().drain();
+    // Nothing uses the cached fonts and textures any more; free them before the caches' own
+    // static destruction loses track of them.
+    engine::BitmapFontCache::instance().clear();
+    engine::purgeUnusedCaches();
+}
+
 void followView(engine::Runtime& runtime) {
     engine::View* view = runtime.getView();
     engine::Renderer* renderer = view ? view->getRenderer() : nullptr;
@@ -380,19 +396,7 @@ int run(const Options& given) {
     const int exitCode = replay.finish(uint64_t(framesRun), 0);
 
     runtime->setAfterFrameHook(nullptr);
-    // Saves the profile; its registration reply, if still on the way, is dropped.
-    UserData::destroyInstance();
-    // Replies are delivered through the runtime's queue: let requests still running finish
-    // (briefly) before the runtime goes away.
-    for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    game.reset();
-    engine::Runtime::destroyInstance();
-    engine::ReleasePool::instance().drain();
-    // Nothing uses the cached fonts and textures any more; free them before the caches' own
-    // static destruction loses track of them.
-    engine::BitmapFontCache::instance().clear();
-    engine::purgeUnusedCaches();
+    endGame(game);
     engine::View::setFactory(nullptr);
     SDL_Quit();
     if (exitCode != 0) return exitCode;
