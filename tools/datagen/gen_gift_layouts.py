@@ -103,7 +103,7 @@ def online_award_item():
                 text(ids, "fntTxt_name", "", (0, 58), 16),
                 sprite(ids(), "container_award", "blazewingUI/Common/gold.png", (0, -2)),
                 bitmap_text(ids, "fntTxt_cnt", "+0", (0, -68), scale=0.7),
-                sprite(ids(), "label_getted", "blazewingUI/Common/star_on.png", (55, 85), visible=False, scale=0.4)]
+                sprite(ids(), "label_getted", "blazewingUI/Common/star_on.png", (60, -95), visible=False, scale=0.4)]
     return layout({"kind": "node", "id": 0, "name": "item", "children": children},
                   comment="One online award: its time, name, picture and amount.")
 
