@@ -2,13 +2,11 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "engine/app/Application.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -18,14 +16,12 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Time.h"
 #include "engine/platform/headless/HeadlessView.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/TextFit.h"
+#include "engine/platform/sdl/SdlSystem.h"
 #include "host/DesktopHost.h"
 #include "host/Options.h"
 #include "host/Program.h"
-#include "loading/Autoplay.h"
-#include "ui/BaseUI.h"
-#include "ui/PublicPopWin.h"
+#include "hostapi/Game.h"
+#include "hostapi/TextFit.h"
 
 #ifndef BW_DEFAULT_CONTENT_DIR
 #define BW_DEFAULT_CONTENT_DIR "content"
@@ -44,96 +40,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t kSeed = 1;
 constexpr int64_t kClockMillis = 1767225600LL * 1000;
 
-// The first layout-made screen or window under a screen, by its layout's name.
-const BaseUI* firstBaseUI(engine::Node* node, int depth) {
-    if (auto* ui = dynamic_cast<const BaseUI*>(node); ui && !ui->getCSBName().empty()) return ui;
-    if (depth == 0) return nullptr;
-    for (engine::Node* child : node->getChildren())
-        if (child)
-            if (const BaseUI* found = firstBaseUI(child, depth - 1)) return found;
-    return nullptr;
-}
-
-std::string screenName(engine::Scene* scene) {
-    if (const BaseUI* ui = firstBaseUI(scene, 4)) return "screen " + ui->getCSBName();
-    const int def =
-        SceneLoader::_instance ? static_cast<int>(SceneLoader::_instance->getCurDef()) : 0;
-    return "screen " + std::to_string(def);
-}
-
-bool isOpenWindow(const engine::Node* node) {
-    for (BaseUI* win : PublicPopWin::openWins)
-        if (win == node) return true;
-    return false;
-}
-
-}  // namespace
-
-void TextFitWatch::watch(engine::Node* node, const std::string& name, bool screen) {
-    pending_.push_back(Pending{engine::RefPtr<engine::Node>(node), name, 0, screen});
-}
-
-void TextFitWatch::afterFrame() {
-    engine::Runtime* runtime = engine::Runtime::getInstance();
-    engine::Scene* scene = runtime->getRunningScene();
-    if (scene && scene != screen_) {
-        screen_ = scene;
-        watch(scene, screenName(scene), true);
-    }
-    std::vector<const BaseUI*> open;
-    for (BaseUI* win : PublicPopWin::openWins) {
-        open.push_back(win);
-        if (std::find(windowsSeen_.begin(), windowsSeen_.end(), win) == windowsSeen_.end())
-            watch(win, "window " + win->getCSBName(), false);
-    }
-    windowsSeen_ = std::move(open);
-    engine::Node* guide =
-        PublicPopWin::Publiclayer ? PublicPopWin::Publiclayer->getChildByName("guide") : nullptr;
-    if (guide && guide != guideSeen_) watch(guide, "window guide", false);
-    guideSeen_ = guide;
-
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        // Gone before it settled (a screen passed through, a window answered at once).
-        const bool gone = it->screen ? it->node.get() != scene : !it->node->getParent();
-        if (gone) {
-            it = pending_.erase(it);
-        } else if (++it->frames >= kSettleFrames) {
-            check(*it);
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void TextFitWatch::check(const Pending& surface) {
-    ++checked_;
-    engine::Node* guide =
-        PublicPopWin::Publiclayer ? PublicPopWin::Publiclayer->getChildByName("guide") : nullptr;
-    // A screen's windows and the tutorial's hand lie over it and are checked on their own.
-    auto skip = [&](engine::Node* node) {
-        return node != surface.node.get() && (isOpenWindow(node) || node == guide);
-    };
-    for (const engine::TextFitFault& fault : engine::findTextFitFaults(surface.node.get(), skip)) {
-        ++faults_;
-        if (fault.kind == engine::TextFitFault::Kind::Overlap)
-            std::printf("text fit: %s %s overlaps %s %s %s\n", surface.name.c_str(),
-                        fault.path.c_str(), fault.otherPath.c_str(),
-                        engine::describeRect(fault.text).c_str(),
-                        engine::describeRect(fault.other).c_str());
-        else
-            std::printf("text fit: %s %s %s %s %s\n", surface.name.c_str(), fault.path.c_str(),
-                        engine::textFitKindName(fault.kind),
-                        engine::describeRect(fault.text).c_str(),
-                        engine::describeRect(fault.other).c_str());
-    }
-}
-
-namespace {
-
 // One road, headless, from the profile in `writable` (none: a fresh one), to its end.
 bool playRoad(const char* road, const std::string& content, const std::string& writable,
-              TextFitWatch& watch) {
+              hostapi::TextFitWatch& watch) {
     Options options;
     options.headless = true;
     options.autoplay = true;
@@ -159,7 +68,7 @@ bool playRoad(const char* road, const std::string& content, const std::string& w
             runner.setWaitForJobs(true);
             for (int64_t frame = 0; frame < kAutoplayFrameCap; ++frame) {
                 // The quit window's quit ends the program: the road's own end.
-                if (Autoplay::hasRoadEnded() || runtime->isEndRequested()) {
+                if (hostapi::roadEnded() || runtime->isEndRequested()) {
                     ended = true;
                     break;
                 }
@@ -210,7 +119,7 @@ std::optional<int> runTextFitOption(int argc, const char* const* argv) {
         return usageError(("no content folder " + content).c_str());
     // The roads' own log lines would bury the faults; only the faults and the summary are shown.
     engine::setLogToStderr(false);
-    TextFitWatch watch;
+    hostapi::TextFitWatch watch;
     bool played = true;
     const std::string fresh = scratchFolder(), veteran = scratchFolder();
     std::error_code ec;
@@ -222,6 +131,7 @@ std::optional<int> runTextFitOption(int argc, const char* const* argv) {
         played = playRoad("fresh profile's", content, fresh, watch) && played;
         played = playRoad("veteran's", content, veteran, watch) && played;
     }
+    engine::sdlShutdown();
     fs::remove_all(fresh, ec);
     fs::remove_all(veteran, ec);
     std::printf("text fit: %d screens and windows, %d faults\n", watch.surfacesChecked(),

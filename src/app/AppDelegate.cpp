@@ -3,11 +3,11 @@
 #include "ui/PublicPopWin.h"
 
 #include <string>
+#include <utility>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
-#include "autoplay/Pilot.h"
+#include "app/Seams.h"
 #include "bridge/ChannelMsgDispatcher.h"
+#include "common/SysDef.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +15,7 @@
 #include "engine/sched/Scheduler.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -25,9 +26,20 @@ const char* const kSearchPaths[] = {
     "demoUI", "scene",       "res/model_shenqi",
 };
 
+std::function<void()>& unattendedStart() {
+    static std::function<void()> start;
+    return start;
+}
+
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+void AppDelegate::setUnattendedStart(std::function<void()> start) {
+    unattendedStart() = std::move(start);
+}
+
+AppDelegate::AppDelegate() {
+    app::connectSeams();
+}
 
 AppDelegate::~AppDelegate() {
     if (!dispatcherScheduled_) return;
@@ -71,7 +83,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     runtime->runWithScene(SceneLoader::createScene());
     PublicPopWin::listenForDefaultKeys();
     // Unattended runs of the desktop program play by themselves.
-    if (runtime->getSetting("autoplay") == "1") autoplay::Pilot::start();
+    if (runtime->getSetting("autoplay") == "1" && unattendedStart()) unattendedStart()();
     return true;
 }
 

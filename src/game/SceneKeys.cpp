@@ -5,7 +5,7 @@
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
-#include "ui/PublicPopWin.h"
+#include "game/BattleWindows.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ int skillTypeOf(KeyCode code) {
 void Scene::onKeyPressed(KeyCode code) {
     steering.key(code, true);
     // A is the pad's answer to a window (its default button) while one is open.
-    if (code == KeyCode::PadA && !PublicPopWin::openWins.empty()) return;
+    if (code == KeyCode::PadA && BattleWindows::get().anyOpen()) return;
     if (const int type = skillTypeOf(code)) {
         pressSkillButton(type);
         return;
