@@ -46,7 +46,8 @@ list(FILTER BW_HOST_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(bw_host STATIC ${BW_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(bw_host PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bw_host PUBLIC bw_game)
-target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}" BW_PROGRAM_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(bw_host PRIVATE BW_DEFAULT_CONTENT_DIR="${BW_CONTENT_DIR}" BW_PROGRAM_VERSION="${PROJECT_VERSION}"
+    BW_VETERAN_PROFILE="${PROJECT_SOURCE_DIR}/tests/fixtures/profiles/veteran/user.xml")
 
 # The browser's program is the page's (cmake/WebPage.cmake).
 if(NOT EMSCRIPTEN)

@@ -320,6 +320,22 @@ bool launchGame(const Options& options, std::unique_ptr<engine::Application>& ga
     return true;
 }
 
+void endGame(std::unique_ptr<engine::Application>& game) {
+    // Saves the profile; its registration reply, if still on the way, is dropped.
+    hostapi::closeProfile();
+    // Replies are delivered through the runtime's queue: let requests still running finish
+    // (briefly) before the runtime goes away.
+    for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    game.reset();
+    engine::Runtime::destroyInstance();
+    engine::ReleasePool::instance().drain();
+    // Nothing uses the cached fonts and textures any more; free them before the caches' own
+    // static destruction loses track of them.
+    engine::BitmapFontCache::instance().clear();
+    engine::purgeUnusedCaches();
+}
+
 void followView(engine::Runtime& runtime) {
     engine::View* view = runtime.getView();
     engine::Renderer* renderer = view ? view->getRenderer() : nullptr;
@@ -378,19 +394,7 @@ int run(const Options& given) {
     const bool soundRecorded = engine::AudioEngine::instance().stopCapture();
 
     runtime->setAfterFrameHook(nullptr);
-    // Saves the profile; its registration reply, if still on the way, is dropped.
-    hostapi::closeProfile();
-    // Replies are delivered through the runtime's queue: let requests still running finish
-    // (briefly) before the runtime goes away.
-    for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    game.reset();
-    engine::Runtime::destroyInstance();
-    engine::ReleasePool::instance().drain();
-    // Nothing uses the cached fonts and textures any more; free them before the caches' own
-    // static destruction loses track of them.
-    engine::BitmapFontCache::instance().clear();
-    engine::purgeUnusedCaches();
+    endGame(game);
     engine::View::setFactory(nullptr);
     // The sound card goes before SDL does.
     engine::AudioEngine::instance().close();

@@ -35,6 +35,9 @@ void applyRunSettings(const Options& options, uint32_t seed);
 // Starts the game (or a demo scene) and gives the runtime a view of the installed factory's
 // kind. False (logged, runtime destroyed) when the game did not start.
 bool launchGame(const Options& options, std::unique_ptr<engine::Application>& game);
+// After the last frame: saves and drops the profile, lets requests still running finish
+// (briefly), ends the game and the runtime and frees the cached fonts and textures.
+void endGame(std::unique_ptr<engine::Application>& game);
 // Gives the runtime the renderer of the view it has now (the game may replace the view).
 void followView(engine::Runtime& runtime);
 

@@ -5,9 +5,11 @@
 #include "host/ContentCheckOption.h"
 #include "host/Options.h"
 #include "host/Program.h"
+#include "host/TextFitCheck.h"
 
 int main(int argc, char** argv) {
     if (auto status = host::runContentCheckOption(argc, argv)) return *status;
+    if (auto status = host::runTextFitOption(argc, argv)) return *status;
     host::ParsedOptions parsed = host::parseOptions(argc, argv);
     const char* program = "blazewing";
     switch (parsed.status) {

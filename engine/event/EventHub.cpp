@@ -331,6 +331,15 @@ void EventHub::dispatchKey(KeyCode code, bool pressed) {
     }
 }
 
+void EventHub::dispatchStick(Vec2 tilt) {
+    RetainedSnapshot keyboard(impl_->ordered(EventListener::Kind::Keyboard));
+    for (EventListener* l : keyboard.items()) {
+        if (!Impl::active(l)) continue;
+        auto* k = static_cast<KeyboardListener*>(l);
+        if (k->onStick) k->onStick(tilt);
+    }
+}
+
 void EventHub::setRootsProvider(std::function<std::vector<Node*>()> roots) {
     impl_->roots = std::move(roots);
 }

@@ -93,12 +93,15 @@ private:
     TouchAllAtOnceListener() : EventListener(Kind::TouchAllAtOnce) {}
 };
 
-// Every keyboard listener hears every key.
+// Every keyboard listener hears every key, and the tilt of a game pad's stick: x right, y up,
+// each in -1 ... 1 with the dead zone taken out, (0, 0) when the stick is let go or the pad is
+// pulled out.
 class KeyboardListener : public EventListener {
 public:
     static KeyboardListener* create();
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
+    std::function<void(Vec2)> onStick;
 
 private:
     KeyboardListener() : EventListener(Kind::Keyboard) {}
@@ -128,6 +131,7 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
     void dispatchKey(KeyCode code, bool pressed);
+    void dispatchStick(Vec2 tilt);
 
     // The roots walked for scene-graph order, back to front (the running scene, then the
     // notification node). Set by the runtime.

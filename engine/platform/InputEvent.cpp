@@ -34,6 +34,13 @@ InputEvent InputEvent::keyEvent(KeyCode code, bool pressed) {
     return e;
 }
 
+InputEvent InputEvent::stickEvent(Vec2 tilt) {
+    InputEvent e;
+    e.kind = Kind::Stick;
+    e.tilt = tilt;
+    return e;
+}
+
 InputEvent InputEvent::textEvent(const std::string& utf8) {
     InputEvent e;
     e.kind = Kind::Text;
@@ -57,6 +64,7 @@ void deliverInputEvent(const InputEvent& event, Runtime& runtime) {
             if (event.key == KeyCode::Enter && event.pressed) ui::TextInput::typeEnter();
             runtime.getEventHub()->dispatchKey(event.key, event.pressed);
             break;
+        case InputEvent::Kind::Stick: runtime.getEventHub()->dispatchStick(event.tilt); break;
         case InputEvent::Kind::Text: ui::TextInput::typeText(event.text); break;
         case InputEvent::Kind::Backspace: ui::TextInput::typeBackspace(); break;
         case InputEvent::Kind::EnterBackground:
@@ -66,7 +74,8 @@ void deliverInputEvent(const InputEvent& event, Runtime& runtime) {
             if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
             break;
         case InputEvent::Kind::Resized:
-        case InputEvent::Kind::Quit: break;
+        case InputEvent::Kind::Quit:
+        case InputEvent::Kind::FullScreen: break;
     }
 }
 

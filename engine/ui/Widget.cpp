@@ -150,6 +150,21 @@ void Widget::fireTouchEvent(TouchEventType type) {
     callback(this, type);
 }
 
+bool Widget::press() {
+    if (!touchEnabled_ || tracking_) return false;
+    const Size& size = getContentSize();
+    const Vec2 centre = convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    if (!isTouchInside(centre)) return false;
+    RefPtr<Widget> keep(this);
+    beganPosition_ = movePosition_ = endPosition_ = centre;
+    setHighlighted(true);
+    fireTouchEvent(TouchEventType::Began);
+    setHighlighted(false);
+    fireTouchEvent(TouchEventType::Ended);
+    onReleasedInside();
+    return true;
+}
+
 bool Widget::handleTouchBegan(Touch* touch) {
     if (!touchEnabled_ || tracking_) return false;
     if (!isTouchInside(touch->getLocation())) return false;

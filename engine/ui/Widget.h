@@ -45,6 +45,10 @@ public:
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
     // True while a touch that began on the widget is inside it.
     bool isHighlighted() const { return highlighted_; }
+    // A tap without a finger (a key's): Began, then Ended as a release inside, at the centre.
+    // Only when a tap at the centre would reach the widget (touch on, shown, running, inside
+    // its clips) and no touch is being tracked; false otherwise.
+    bool press();
 
     // Inside the content rectangle, through every transform (never while scaled to nothing).
     bool hitTest(const Vec2& worldPoint) const;

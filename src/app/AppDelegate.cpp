@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "ui/PublicPopWin.h"
+
 #include <string>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "engine/io/Files.h"
 #include "engine/sched/Scheduler.h"
 #include "player/UserData.h"
+#include "ui/PublicPopWin.h"
 #include "ui/SceneLoader.h"
 
 namespace {
@@ -78,6 +81,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (runtime->getSetting(kDebugConfigSetting) == "1") SysDef::loadDebugData();
 
     runtime->runWithScene(SceneLoader::createScene());
+    PublicPopWin::listenForDefaultKeys();
     // Unattended runs of the desktop program play by themselves.
     if (runtime->getSetting("autoplay") == "1" && unattendedStart()) unattendedStart()();
     return true;

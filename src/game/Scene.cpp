@@ -267,7 +267,9 @@ void Scene::start() {
     touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t) { onTouchesMoved(t); };
     hub()->addListener(touches, this);
     engine::KeyboardListener* keys = engine::KeyboardListener::create();
+    keys->onKeyPressed = [this](engine::KeyCode code) { onKeyPressed(code); };
     keys->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
+    keys->onStick = [this](engine::Vec2 tilt) { steering.stick(tilt); };
     hub()->addListener(keys, this);
 
     hero->startAttack();
@@ -308,6 +310,7 @@ void Scene::update(float dt) {
     }
     checkSkillCD(dt);
     if (finishState >= 1) return;
+    steerByKeys(dt);
     for (std::size_t i = bossesInFlight.size(); i-- > 0;) {
         Monster* boss = bossesInFlight.at(i);
         const bool arrived = std::find(monsters.begin(), monsters.end(), boss) != monsters.end();

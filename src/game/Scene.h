@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "game/KeySteering.h"
 #include "game/TargetIndex.h"
 #include "engine/ui/Widget.h"
 
@@ -157,6 +158,21 @@ class Scene : public engine::Layer {
     void addPropAction(int propType);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches);
     void onKeyReleased(engine::KeyCode code);
+
+    // ---- keys and a game pad (SceneKeys.cpp) ----
+    // The arrows, WASD, the D-pad and the stick steer (steerByKeys, every frame); J or the
+    // pad's X, K or Y, L, Space or A press the HUD's skill buttons as a tap would (A only
+    // while no window is open, since A then answers the window); P or Start press the pause
+    // button. The Back key does nothing in a battle.
+    KeySteering steering;
+    void onKeyPressed(engine::KeyCode code);
+    // Moves the hero by the keys' push, as a drag of that length would.
+    void steerByKeys(float dt);
+    // Presses the skill button of type 1, 2 or 3 (the big one); false when nothing happened
+    // to press (no such button, or it waits for a cool-down).
+    bool pressSkillButton(int type);
+    // Presses the pause button; false while the battle is held or ending.
+    bool pressPauseButton();
     // The last ratio put on the boss bar (clamped), -1 before any.
     float bossBarRatio = -1;
     // Finds a node by name anywhere under the HUD layout; null without a HUD.

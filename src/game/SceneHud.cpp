@@ -457,6 +457,7 @@ void Scene::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
 }
 
 void Scene::onKeyReleased(engine::KeyCode code) {
+    steering.key(code, false);
     if (static_cast<int>(code) == 77)
         pauseGame();
     else if (static_cast<int>(code) == 78)

@@ -126,6 +126,8 @@ std::string inputLine(const RecordedInput& input) {
         case Kind::Key:
             return "key " + at + " " + std::to_string(static_cast<int>(e.key)) +
                    (e.pressed ? " 1" : " 0") + "\n";
+        case Kind::Stick:
+            return "stick " + at + " " + floatBits(e.tilt.x) + " " + floatBits(e.tilt.y) + "\n";
         case Kind::Text:
             return "text " + at + " " + escapeText(e.text) + "\n";
         case Kind::Backspace:
@@ -136,6 +138,7 @@ std::string inputLine(const RecordedInput& input) {
             return "foreground " + at + "\n";
         case Kind::Resized:
         case Kind::Quit:
+        case Kind::FullScreen:
             break;
     }
     return "";

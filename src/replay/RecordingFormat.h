@@ -14,6 +14,7 @@
 //   step F BITS                          frame step from frame F on: the double's 16 hex digits
 //   touch F b|p began|moved|ended|cancelled ID XBITS YBITS   (float bits, 8 hex digits each)
 //   key F b|p CODE 0|1                   key released/pressed
+//   stick F b|p XBITS YBITS              a game pad stick's tilt (float bits, each -1 ... 1)
 //   text F b|p TEXT / backspace F b|p / background F b|p / foreground F b|p
 //   http F REQUEST STATUS 0|1 ERROR BODY a reply to the REQUEST-th request sent (from 1),
 //                                        delivered at the start of frame F

@@ -1,5 +1,6 @@
 #include "replay/RecordingReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -84,6 +85,12 @@ class Reader {
             ++lineNumber_;
             return fail(result, "no end line (the recording is incomplete)");
         }
+        // Within a frame, what came before it is handed over before what the pilot made during
+        // it; a line written (or inserted by hand) out of that order would otherwise be passed
+        // over without a word. Frames themselves never go back (checked per line).
+        std::stable_sort(r.inputs.begin(), r.inputs.end(), [](const RecordedInput& a, const RecordedInput& b) {
+            return a.frame < b.frame || (a.frame == b.frame && !a.inFrame && b.inFrame);
+        });
         result.ok = true;
         return result;
     }
@@ -240,6 +247,18 @@ class Reader {
             if (f[4] != "0" && f[4] != "1") return bad("a key is pressed (1) or released (0)");
             input.event.key = static_cast<engine::KeyCode>(code);
             input.event.pressed = f[4] == "1";
+            r.inputs.push_back(input);
+            return true;
+        }
+        if (kind == "stick") {
+            RecordedInput input;
+            engine::InputEvent& e = input.event;
+            e.kind = engine::InputEvent::Kind::Stick;
+            if (!count(f, 5) || !frame(f[1], input.frame, kInputs) || !where(f[2], input.inFrame))
+                return false;
+            if (!parseHexBits(f[3], e.tilt.x) || !parseHexBits(f[4], e.tilt.y) ||
+                !(std::fabs(e.tilt.x) <= 1) || !(std::fabs(e.tilt.y) <= 1))
+                return bad("bad stick tilt");
             r.inputs.push_back(input);
             return true;
         }

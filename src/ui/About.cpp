@@ -5,6 +5,7 @@
 bool About::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopAboutUs", 2);
+    setDefaultButtons({"btn_define"});
     openPopWin();
     popWinAction();
     wireButton("btn_define");

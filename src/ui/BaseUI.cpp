@@ -328,6 +328,13 @@ void BaseUI::intiKeyBoardListner() {
     if (engine::EventHub* h = hub()) h->addListener(keyListener_.get(), this);
 }
 
+bool BaseUI::pressDefaultButton() {
+    for (const std::string& name : defaultButtons_)
+        if (auto* button = dynamic_cast<engine::ui::Widget*>(getNodeByName(name.c_str())))
+            if (button->press()) return true;
+    return false;
+}
+
 void BaseUI::onTouchEsc(engine::KeyCode code) {
     if (code != engine::KeyCode::Back) return;
     if (!PublicPopWin::openWins.empty()) {

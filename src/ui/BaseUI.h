@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/event/KeyCode.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,12 @@ class BaseUI : public engine::Layer {
 
     // ---- keyboard ----
     void intiKeyBoardListner();
+    // The button Enter and a game pad's A press on this window: the first of these names that
+    // is shown and takes taps (a window whose buttons change with its state names each).
+    void setDefaultButtons(std::vector<std::string> names) { defaultButtons_ = std::move(names); }
+    const std::vector<std::string>& getDefaultButtons() const { return defaultButtons_; }
+    // Presses the default button as a tap would; false when there is none to press now.
+    bool pressDefaultButton();
 
     // ---- shared effects ----
     static void showTips(const std::string& text);
@@ -122,4 +129,5 @@ class BaseUI : public engine::Layer {
     engine::RefPtr<engine::TouchOneByOneListener> modalListener_;
     engine::RefPtr<engine::KeyboardListener> keyListener_;
     bool closed_ = false;
+    std::vector<std::string> defaultButtons_;
 };

@@ -18,6 +18,7 @@ bool BattlegroundBox::init(int gold, int giftId, std::function<void()> done) {
     giftId_ = giftId;
     done_ = std::move(done);
     initWidget("PopGiftType_5", 2);
+    setDefaultButtons({"get_btn"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "close_btn_small", "tuchLayer", "btn_buy"})

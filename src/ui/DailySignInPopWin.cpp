@@ -29,6 +29,7 @@ DailySignInPopWin* DailySignInPopWin::create() {
 bool DailySignInPopWin::init() {
     if (!BaseUI::init()) return false;
     initWidget("ActPopLoginAward", 2);
+    setDefaultButtons({"btn_get"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

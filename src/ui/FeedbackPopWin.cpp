@@ -14,6 +14,7 @@
 bool FeedbackPopWin::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopZiXun", 2);
+    setDefaultButtons({"btn_tiJiao"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "btn_tiJiao", "btn_QQ", "btn_telphone"}) wireButton(name);

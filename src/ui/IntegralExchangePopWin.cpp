@@ -21,6 +21,7 @@ IntegralExchangePopWin* IntegralExchangePopWin::create() {
 bool IntegralExchangePopWin::init() {
     if (!BaseUI::init()) return false;
     initWidget("ActPopExchange", 2);
+    setDefaultButtons({"close_btn"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

@@ -50,6 +50,7 @@ bool LuckyDrawPopWin::init() {
     if (!BaseUI::init()) return false;
     applyHostWeights(HostSettings::getZpProbability());
     initWidget("PopTurntable", 2);
+    setDefaultButtons({"free_btn", "again_btn"});
     openPopWin();
     if (auto* mask = dynamic_cast<engine::ColorLayer*>(getChildByName("mask")))
         mask->setOpacity(kMaskOpacity);

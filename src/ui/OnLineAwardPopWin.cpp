@@ -24,6 +24,7 @@ OnLineAwardPopWin* OnLineAwardPopWin::create() {
 bool OnLineAwardPopWin::init() {
     if (!BaseUI::init()) return false;
     initWidget("ActPopOnlineAward", 2);
+    setDefaultButtons({"btn_get"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

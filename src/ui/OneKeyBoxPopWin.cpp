@@ -28,6 +28,7 @@ bool OneKeyBoxPopWin::init(std::function<void()> fn) {
     fn_ = std::move(fn);
     JniUtil::stat(8, 1, 0, 0);
     initWidget("PopOneKey20Level", 2);
+    setDefaultButtons({"btn_buy"});
     JniUtil::stat(10, 4, 1, 0);
     openPopWin();
     popWinAction();

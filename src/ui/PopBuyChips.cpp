@@ -30,6 +30,7 @@ bool PopBuyChips::init(int heroId) {
     if (!BaseUI::init()) return false;
     heroId_ = heroId;
     initWidget("PopBuyChips", 2);
+    setDefaultButtons({"buy_btn"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

@@ -51,6 +51,7 @@ bool PopBuyFightTools::init(const engine::Value& param) {
     levelId_ = param.get("id").asInt();
     difficulty_ = param.get("difficulty").asInt();
     initWidget("PopBuyFightTools", 2);
+    setDefaultButtons({"btn_enter"});
     openPopWin();
     popWinAction();
     loadRes();

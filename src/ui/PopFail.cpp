@@ -11,6 +11,7 @@ bool PopFail::init() {
     JniUtil::stat(5, 0, 0, session ? session->mapId : 0);
     SoundMgr::playBgMusic("fail-loop");
     initWidget("PopFail", 2);
+    setDefaultButtons({"btn_strength"});
     openPopWin();
     if (engine::Node* mask = getChildByName("mask")) mask->setOpacity(150);
     popWinAction();

@@ -21,6 +21,7 @@ bool PopLevelUp::init(int heroId, std::function<void()> onDone) {
     onDone_ = std::move(onDone);
     SoundMgr::playSound("levelup");
     initWidget("PopLevelUp", 2);
+    setDefaultButtons({"btn_define"});
     if (engine::Node* root = getLayoutRoot()) {
         if (engine::Timeline* timeline =
                 engine::LayoutLoader::createTimeline("blazewingUI/PopLevelUp.csb")) {

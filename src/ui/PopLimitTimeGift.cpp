@@ -20,6 +20,7 @@ PopLimitTimeGift* PopLimitTimeGift::create(int secondsLeft) {
 bool PopLimitTimeGift::init(int secondsLeft) {
     if (!BaseUI::init()) return false;
     initWidget("PopLimitTimeGift", 2);
+    setDefaultButtons({"buy_btn"});
     openPopWin();
     popWinAction();
     if (engine::Node* root = getLayoutRoot()) {

@@ -35,6 +35,7 @@ bool PopOpenWeapon::init(int heroId) {
     if (!BaseUI::init()) return false;
     heroId_ = heroId;
     initWidget("PopOpenWeapon", 2);
+    setDefaultButtons({"buy_btn"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

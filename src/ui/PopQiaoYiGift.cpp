@@ -12,6 +12,7 @@ PopQiaoYiGift* PopQiaoYiGift::create() {
 bool PopQiaoYiGift::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopQiaoYiGift", 2);
+    setDefaultButtons({"get_btn"});
     openPopWin();
     popWinAction();
     wireButton("get_btn");

@@ -5,6 +5,7 @@
 bool PopQuitGame::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopQuitOut", 2);
+    setDefaultButtons({"btn_quit"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "btn_quit", "btn_back"}) wireButton(name);

@@ -39,6 +39,7 @@ bool PopRevive::init(std::function<void()> onDone) {
     if (heroId_ < 1) heroId_ = 2;
     SoundMgr::playBgMusic("resurrection-loop");
     initWidget("PopRevive", 2);
+    setDefaultButtons({"btn_revive"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "close_btn_small", "btn_revive", "btn_levelUp"})

@@ -21,6 +21,7 @@ bool PopSetting::init(SceneDef def) {
     if (!BaseUI::init()) return false;
     def_ = def;
     initWidget("PopSettig", 2);
+    setDefaultButtons({"continue_btn", "close_btn"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "btn_define", "exit_btn", "continue_btn", "quitOut_btn"})

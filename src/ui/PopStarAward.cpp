@@ -14,6 +14,7 @@ bool PopStarAward::init(int areaAwardId) {
     if (!BaseUI::init()) return false;
     areaAwardId_ = areaAwardId;
     initWidget("PopStarAward", 2);
+    setDefaultButtons({"btn_get"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

@@ -29,6 +29,7 @@ bool PopStore::init(int page) {
     JniUtil::stat(8, 2, 0, 0);
     page_ = (page >= GIFT_BAGS && page <= GEMS) ? page : GIFT_BAGS;
     initWidget("PopStore", 2);
+    setDefaultButtons({"close_btn"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "label_1", "label_2", "label_3"}) wireButton(name);

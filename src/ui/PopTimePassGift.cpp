@@ -21,6 +21,7 @@ bool PopTimePassGift::init(int areaId, int levelId, bool cleared) {
     areaId_ = areaId;
     levelId_ = levelId;
     initWidget("PopTimePassGift", 2);
+    setDefaultButtons({"get_btn"});
     openPopWin();
     popWinAction();
     wireButton("close_btn");

@@ -14,6 +14,7 @@ constexpr int kHintHero = 1;
 bool PopUnlockHint::init() {
     if (!BaseUI::init()) return false;
     initWidget("PopOperateTips", 2);
+    setDefaultButtons({"unlock_btn"});
     openPopWin();
     popWinAction();
     setVisible("btn_define", false);

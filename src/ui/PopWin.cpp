@@ -40,6 +40,7 @@ bool PopWin::init() {
     JniUtil::stat(6, 0, 0, session ? session->mapId : 0);
     SoundMgr::playSound("win");
     initWidget("PopWin", 2);
+    setDefaultButtons({"btn_define"});
     openPopWin();
     popWinAction();
     int heroId = UserData::getInstance()->getHeroId();

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "data/Sys.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventHub.h"
+#include "engine/ui/TextInput.h"
 #include "player/UserData.h"
 #include "ui/About.h"
 #include "ui/BattlegroundBox.h"
@@ -46,6 +49,26 @@ bool PublicPopWin::present(BaseUI* win, bool oneCopy) {
     openWins.pushBack(win);
     if (Publiclayer) Publiclayer->addChild(win, 99);
     return true;
+}
+
+bool PublicPopWin::pressNewestDefault() {
+    if (openWins.empty()) return false;
+    // The tutorial's hand waits for its own button, as it does for the Back key.
+    if (Publiclayer && Publiclayer->getChildByName("guide")) return false;
+    return openWins.back()->pressDefaultButton();
+}
+
+void PublicPopWin::listenForDefaultKeys() {
+    engine::EventHub* hub = engine::Runtime::getInstance()->getEventHub();
+    if (!hub) return;
+    engine::KeyboardListener* keys = engine::KeyboardListener::create();
+    keys->onKeyReleased = [](engine::KeyCode code) {
+        // Enter typed into a field ends the typing there and presses nothing.
+        if (code == engine::KeyCode::PadA ||
+            (code == engine::KeyCode::Enter && !engine::ui::TextInput::getFocused()))
+            pressNewestDefault();
+    };
+    hub->addGlobalListener(keys);
 }
 
 // ---- battle outcome windows --------------------------------------------------------------------

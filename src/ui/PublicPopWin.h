@@ -30,6 +30,14 @@ class PublicPopWin : public BaseUI {
     // Clears `Publiclayer` when it is `layer`.
     static void forgetLayer(engine::Node* layer);
 
+    // Enter (unless a text field is being typed into) or a game pad's A: the newest open
+    // window's default button is pressed; false when nothing was pressed (no window, the
+    // tutorial's hand is shown, or the window's default button cannot be pressed now).
+    static bool pressNewestDefault();
+    // The keyboard listener that does it, heard after every screen's own (the runtime's
+    // event hub retains it until the hub's end).
+    static void listenForDefaultKeys();
+
     // Registers a created window as the factories do; false (window discarded) when it is a
     // one-copy window already shown.
     static bool present(BaseUI* win, bool oneCopy);

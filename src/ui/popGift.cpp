@@ -37,6 +37,7 @@ bool popGift::init(int giftType, std::function<void()> onDone, std::function<voi
     style_ = pop->style;
     const std::string layout = "PopGiftType_" + std::to_string(style_);
     initWidget(layout.c_str(), 2);
+    setDefaultButtons({"btn_buy"});
     openPopWin();
     popWinAction();
     for (const char* name : {"close_btn", "close_btn_small", "tuchLayer", "btn_buy"})

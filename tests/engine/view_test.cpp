@@ -383,6 +383,30 @@ TEST_F(WindowView, QuitClosesTheView) {
     EXPECT_FALSE(view_->isOpen());
 }
 
+TEST_F(WindowView, F11AndAltEnterToggleFullScreenAndTouchesFollowTheNewFrame) {
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    push(key(SDL_KEYUP, SDLK_F11));
+    view_->pollEvents();
+    ASSERT_TRUE(view_->isFullScreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(view_->getWindow(), &w, &h);
+    EXPECT_EQ(view_->getFrameSize(), Size(float(w), float(h)));
+    // A click at the frame's centre is the design's centre, whatever the screen's size.
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, w / 2, h / 2));
+    view_->pollEvents();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NEAR(log[0].at.x, kDesign.width / 2, 1.5);
+    EXPECT_NEAR(log[0].at.y, kDesign.height / 2, 1.5);
+    SDL_Event altEnter = key(SDL_KEYDOWN, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    push(key(SDL_KEYUP, SDLK_RETURN));
+    view_->pollEvents();
+    EXPECT_FALSE(view_->isFullScreen());
+    // The toggles reach the game as no key.
+    EXPECT_TRUE(released.empty());
+}
+
 TEST_F(WindowView, TitleAndFrameSizeReachTheWindow) {
     view_->setTitle("new title");
     EXPECT_STREQ(SDL_GetWindowTitle(view_->getWindow()), "new title");

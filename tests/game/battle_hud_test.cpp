@@ -1,9 +1,11 @@
 // The battle's HUD on the shipped layout: charge marks, the cool-down display with and
 // without a last charge, the hit-point warning, a skill press's colour and its cost, the
-// free-skill level, drag steering by deltas and the keys that freeze and resume the game.
+// free-skill level, drag steering by deltas and the keys that freeze and resume the game; keys
+// and a game pad's stick steering at a steady speed, and pressing the skill and pause buttons.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,12 +13,15 @@
 #include "common/NodePause.h"
 #include "common/RunningEvents.h"
 #include "engine/event/EventHub.h"
+#include "engine/io/Files.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "game/BattleFixture.h"
 #include "game/GameEvents.h"
+#include "game/KeySteering.h"
 #include "support/SingletonSwap.h"
+#include "ui/PublicPopWin.h"
 
 namespace {
 
@@ -259,6 +264,146 @@ TEST_F(BattleHudTest, KeysOneAndTwoFreezeAndResumeWithoutTouchingTheHolds) {
     EXPECT_FALSE(battle_->Node::isPaused());
     battle_->resumeScene();
     step(2);
+    EXPECT_EQ(battle_->pauseCount, 0);
+}
+
+// One frame is 1/60 s: a full push moves the hero kSpeed / 60 design pixels.
+constexpr float kStepPixels = game::KeySteering::kSpeed / 60;
+
+TEST_F(BattleHudTest, HeldKeysSteerAtASteadySpeedWithDiagonalsNoFaster) {
+    start();
+    game::Hero* hero = battle_->hero;
+    auto* hub = engine::Runtime::getInstance()->getEventHub();
+    using K = engine::KeyCode;
+    const float d = kStepPixels / std::sqrt(2.0f);
+    struct Case {
+        std::vector<K> keys;
+        engine::Vec2 perFrame;
+    };
+    const std::vector<Case> cases = {
+        {{K::Right}, {kStepPixels, 0}},  {{K::A}, {-kStepPixels, 0}},   {{K::W}, {0, kStepPixels}},
+        {{K::Down}, {0, -kStepPixels}},  {{K::Up, K::D}, {d, d}},       {{K::Left, K::S}, {-d, -d}},
+        {{K::Left, K::A}, {-kStepPixels, 0}},  // the same way twice pushes once
+        {{K::Left, K::Right}, {0, 0}},         // opposite ways cancel
+        {{K::J}, {0, 0}},                      // a skill key steers nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.perFrame.x) + "," + testing::PrintToString(c.perFrame.y));
+        hero->setPosition(600, 300);
+        for (K key : c.keys) hub->dispatchKey(key, true);
+        step(3);
+        EXPECT_NEAR(hero->getPositionX(), 600 + 3 * c.perFrame.x, 1e-3);
+        EXPECT_NEAR(hero->getPositionY(), 300 + 3 * c.perFrame.y, 1e-3);
+        for (K key : c.keys) hub->dispatchKey(key, false);
+        step(1);
+        EXPECT_NEAR(hero->getPositionX(), 600 + 3 * c.perFrame.x, 1e-3);  // let go: it stops
+    }
+    // Held against the edge it stays at the drag's clamp.
+    hero->setPosition(1330, 745);
+    hub->dispatchKey(K::Right, true);
+    hub->dispatchKey(K::Up, true);
+    step(10);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), hero->boundX);
+    EXPECT_FLOAT_EQ(hero->getPositionY(), hero->boundY);
+    // While the battle is held the keys steer nothing, and steer again after.
+    hero->setPosition(600, 300);
+    battle_->pauseCount = 1;
+    step(5);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), 600);
+    battle_->pauseCount = 0;
+    step(1);
+    EXPECT_GT(hero->getPositionX(), 600);
+}
+
+TEST_F(BattleHudTest, TheStickSteersByItsTiltAndTheKeysWinOverIt) {
+    start();
+    game::Hero* hero = battle_->hero;
+    auto* hub = engine::Runtime::getInstance()->getEventHub();
+    hero->setPosition(600, 300);
+    hub->dispatchStick({0.5f, 0});
+    step(2);
+    EXPECT_NEAR(hero->getPositionX(), 600 + 2 * 0.5f * kStepPixels, 1e-3);
+    hub->dispatchKey(engine::KeyCode::Left, true);
+    step(1);
+    EXPECT_NEAR(hero->getPositionX(), 600 + kStepPixels - kStepPixels, 1e-3);
+    hub->dispatchKey(engine::KeyCode::Left, false);
+    hub->dispatchStick({0, 0});
+    step(2);
+    EXPECT_NEAR(hero->getPositionX(), 600, 1e-3);
+}
+
+TEST_F(BattleHudTest, SkillKeysAndPadButtonsPressTheHudButtons) {
+    start();
+    UserData* user = UserData::getInstance();
+    auto* hub = engine::Runtime::getInstance()->getEventHub();
+    struct Case {
+        engine::KeyCode key;
+        int type;
+        int skill;
+    };
+    const std::vector<Case> cases = {{engine::KeyCode::J, 1, kSkill1},
+                                     {engine::KeyCode::PadX, 1, kSkill1},
+                                     {engine::KeyCode::K, 2, kSkill2},
+                                     {engine::KeyCode::PadY, 2, kSkill2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        user->addSkillCntByType(c.type, 1);
+        hub->dispatchKey(c.key, true);
+        hub->dispatchKey(c.key, false);
+        EXPECT_EQ(user->getSkillCntByType(c.type), 0);
+        EXPECT_EQ(battle_->hero->curSkill, Sys::getInstance()->getSkillById(c.skill));
+        battle_->hero->stopAndRecover();
+        step(700);  // the cool-down passes
+    }
+    // Without a charge a key costs nothing and starts nothing, as a tap.
+    hub->dispatchKey(engine::KeyCode::J, true);
+    EXPECT_EQ(battle_->hero->curSkill, nullptr);
+    // Space, L and the pad's A press the big skill.
+    for (engine::KeyCode key : {engine::KeyCode::Space, engine::KeyCode::L, engine::KeyCode::PadA}) {
+        user->addSkillCntByType(3, 1);
+        hub->dispatchKey(key, true);
+        EXPECT_EQ(battle_->pauseCount, 1) << static_cast<int>(key);
+        EXPECT_EQ(user->getSkillCntByType(3), 0);
+        step(600);
+        EXPECT_EQ(battle_->pauseCount, 0);
+    }
+}
+
+TEST_F(BattleHudTest, PAndStartOpenThePauseWindowAndAOnItPressesItsDefaultButton) {
+    engine::Files::instance().addSearchPath("blazewingUI");  // the windows' layouts, by bare name
+    start();
+    PublicPopWin::listenForDefaultKeys();
+    auto* hub = engine::Runtime::getInstance()->getEventHub();
+    struct Case {
+        engine::KeyCode pause, answer;
+    };
+    for (const Case& c : {Case{engine::KeyCode::P, engine::KeyCode::Enter},
+                          Case{engine::KeyCode::PadStart, engine::KeyCode::PadA}}) {
+        const engine::KeyCode key = c.pause;
+        SCOPED_TRACE(static_cast<int>(key));
+        hub->dispatchKey(key, true);
+        hub->dispatchKey(key, false);
+        ASSERT_EQ(PublicPopWin::openWins.size(), 1u);
+        EXPECT_EQ(PublicPopWin::openWins.back()->getCSBName(), "PopSettig");
+        EXPECT_GE(battle_->pauseCount, 1);
+        // Pressed again while held: no second window.
+        hub->dispatchKey(key, true);
+        EXPECT_EQ(PublicPopWin::openWins.size(), 1u);
+        step(30);
+        // "Continue", the window's default, closes it and the battle goes on.
+        UserData::getInstance()->addSkillCntByType(3, 1);
+        hub->dispatchKey(c.answer, true);
+        hub->dispatchKey(c.answer, false);
+        step(2);
+        EXPECT_TRUE(PublicPopWin::openWins.empty());
+        EXPECT_EQ(battle_->pauseCount, 0);
+        EXPECT_EQ(UserData::getInstance()->getSkillCntByType(3), 1);  // not a big skill
+        UserData::getInstance()->subSkillCntByType(3, 1);
+    }
+    // Escape keeps its meaning: in a battle it does nothing.
+    hub->dispatchKey(engine::KeyCode::Back, true);
+    hub->dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
     EXPECT_EQ(battle_->pauseCount, 0);
 }
 

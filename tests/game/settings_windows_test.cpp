@@ -192,6 +192,43 @@ TEST_F(SettingsWindowsTest, BackOnTheHubSavesAndItsQuitWindowCallsTheHostOnce) {
     EXPECT_EQ(hostMethods(), std::vector<std::string>{"showQuitDialog"});
 }
 
+TEST_F(SettingsWindowsTest, WithoutAMouseEnterAndAPressTheNewestDefaultAndBIsBack) {
+    PublicPopWin::listenForDefaultKeys();
+    BaseUI* hubUI = BaseUI::create();
+    layer_->addChild(hubUI);
+    hubUI->intiKeyBoardListner();
+    auto press = [this](engine::KeyCode key) {
+        hub()->dispatchKey(key, true);
+        hub()->dispatchKey(key, false);
+        settle();
+    };
+    // The pad's B is the Back key: with no window open it asks to quit.
+    press(engine::KeyCode::Back);
+    BaseUI* quit = shown("PopQuitOut");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->getDefaultButtons(), std::vector<std::string>{"btn_quit"});
+    press(engine::KeyCode::Back);  // ... and closes the newest window
+    EXPECT_EQ(shown("PopQuitOut"), nullptr);
+
+    // On the hub the settings' Continue is hidden: their default is the close button.
+    BaseUI* settings = openSettings(MAIN);
+    ASSERT_NE(settings, nullptr);
+    tap(settings, "quitOut_btn");
+    settle();
+    ASSERT_NE(shown("PopQuitOut"), nullptr);
+    // Enter presses the newest window's default (Quit asks the host), not the one beneath.
+    press(engine::KeyCode::Enter);
+    EXPECT_EQ(hostMethods(), std::vector<std::string>{"showQuitDialog"});
+    EXPECT_NE(shown("PopSettig"), nullptr);
+    tap(shown("PopQuitOut"), "btn_back");
+    settle();
+    press(engine::KeyCode::PadA);
+    EXPECT_EQ(shown("PopSettig"), nullptr);
+    EXPECT_TRUE(PublicPopWin::openWins.empty());
+    // Nothing open: Enter presses nothing.
+    EXPECT_FALSE(PublicPopWin::pressNewestDefault());
+}
+
 TEST_F(SettingsWindowsTest, FeedbackIsCheckedBeforeItGoesToTheHost) {
     struct Case {
         const char* what;

@@ -128,6 +128,30 @@ TEST(RecordingReaderTest, WhatIsWrittenReadsBackTheSame) {
     }
 }
 
+TEST(RecordingReaderTest, StickTiltsReadAndWriteBackAndOrderWithinAFrameIsRestored) {
+    // A stick record, and a key made before frame 6 written after the pilot's touch during it.
+    const std::string text = replaced(replaced(kSample, "key 7 b 6 1\n", ""),
+                                      "touch 6 p moved 8 43c90000 43960000\n",
+                                      "touch 6 p moved 8 43c90000 43960000\nkey 6 b 27 1\nstick 7 b 3f000000 bf800000\n");
+    const replay::ReadResult read = replay::readRecording(text);
+    ASSERT_TRUE(read.ok) << read.error;
+    const auto& inputs = read.recording.inputs;
+    ASSERT_GE(inputs.size(), 4u);
+    EXPECT_EQ(inputs[1].event.key, engine::KeyCode::Right);  // before the frame's own touch
+    EXPECT_FALSE(inputs[1].inFrame);
+    EXPECT_TRUE(inputs[2].inFrame);
+    ASSERT_EQ(inputs[3].event.kind, engine::InputEvent::Kind::Stick);
+    EXPECT_FLOAT_EQ(inputs[3].event.tilt.x, 0.5f);
+    EXPECT_FLOAT_EQ(inputs[3].event.tilt.y, -1.0f);
+    const std::string written = replay::writeRecording(read.recording);
+    EXPECT_NE(written.find("\nstick 7 b 3f000000 bf800000\n"), std::string::npos);
+    EXPECT_TRUE(replay::readRecording(written).ok);
+    // A tilt past the rim is no stick's.
+    const replay::ReadResult bad = replay::readRecording(replaced(text, "bf800000", "c0000000"));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("bad stick tilt"), std::string::npos) << bad.error;
+}
+
 TEST(RecordingReaderTest, EveryCutOffCopyIsRefusedWithOneLine) {
     const std::vector<std::string> lines = linesOf(kSample);
     ASSERT_LE(lines.size(), 50u);

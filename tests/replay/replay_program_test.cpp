@@ -1,7 +1,8 @@
 // Recordings made by the program and played back by it: a pilot run of the tutorial level
 // verifies; a touch moved one frame later or another seed desyncs at the first checkpoint
 // after the change; a window's 1/30 s step replays; a registration reply replays with no
-// server running.
+// server running; keys pressed in a battle are replayed: they move the hero (the recording made
+// without them no longer verifies) and a recording that carries them verifies run after run.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,108 @@ TEST_F(ReplayProgramTest, ARegistrationReplyReplaysWithNoServerRunning) {
     EXPECT_EQ(profileLine.find("k-77"), std::string::npos) << profileLine;
     EXPECT_NE(profileLine.find("replay-uid"), std::string::npos) << profileLine;
     EXPECT_NE(profileLine.find("replay-ukey"), std::string::npos) << profileLine;
+}
+
+// The frame of a frame record ("kind F ..."), or 0 for the header's lines.
+uint64_t recordFrame(const std::string& line) {
+    for (const char* kind : {"step ", "touch ", "key ", "stick ", "text ", "backspace ", "background ",
+                             "foreground ", "http ", "job ", "check ", "end "})
+        if (line.rfind(kind, 0) == 0) return std::stoull(line.substr(line.find(' ') + 1));
+    return 0;
+}
+
+bool isInputLine(const std::string& line) {
+    for (const char* kind : {"touch ", "key ", "stick ", "text ", "backspace ", "background ", "foreground "})
+        if (line.rfind(kind, 0) == 0) return true;
+    return false;
+}
+
+// `line` placed before the first input of a later frame (or the end line), keeping the inputs'
+// frames in order.
+void insertInput(std::vector<std::string>& lines, const std::string& line, uint64_t frame) {
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        if ((isInputLine(*it) && recordFrame(*it) > frame) || it->rfind("end ", 0) == 0) {
+            lines.insert(it, line);
+            return;
+        }
+}
+
+TEST_F(ReplayProgramTest, KeysPressedInABattleMoveTheHeroAndReplayCheckpointForCheckpoint) {
+    // The veteran flies level 1001 by the pilot.
+    const std::string writable = dir_.str() + "veteran/";
+    std::filesystem::create_directories(writable);
+    std::filesystem::copy_file(std::string(BW_TEST_FIXTURES) + "/profiles/veteran/user.xml", writable + "user.xml");
+    const std::string file = dir_.str() + "battle.rec";
+    const RunResult recorded =
+        runBlazewing({"--headless", "--autoplay", "--battle", "1001", "--seed", "1", "--clock", "1767225600",
+                      "--frames", "900", "--writable", writable, "--record", file});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::vector<std::string> lines = linesOf(readFile(file));
+    uint64_t battleFrom = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("check ", 0) == 0 && line.find(" 2 ", 6) != std::string::npos) {
+            battleFrom = recordFrame(line);
+            break;
+        }
+    ASSERT_GT(battleFrom, 0u) << "no battle checkpoint";
+    const RunResult unchanged = verify(file);
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.output;
+
+    // Right (27) held for 60 frames once the hero flies (the pilot's finger moves; before that
+    // the level's opening dialogue holds the battle and keys steer nothing).
+    uint64_t flying = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("touch ", 0) == 0 && line.find(" p moved ") != std::string::npos &&
+            recordFrame(line) > battleFrom) {
+            flying = recordFrame(line);
+            break;
+        }
+    ASSERT_GT(flying, 0u) << "the pilot never flew";
+    const uint64_t k = flying + 20;
+    std::vector<std::string> keyed = lines;
+    insertInput(keyed, "key " + std::to_string(k) + " b 27 1", k);
+    insertInput(keyed, "key " + std::to_string(k + 60) + " b 27 0", k + 60);
+    writeFile(dir_.str() + "keyed.rec", joined(keyed));
+    const RunResult moved = verify(dir_.str() + "keyed.rec");
+    EXPECT_EQ(moved.exitCode, 3) << moved.output;
+    const std::size_t at = moved.output.find("desync at frame ");
+    ASSERT_NE(at, std::string::npos) << moved.output;
+    EXPECT_GE(std::stoull(moved.output.substr(at + 16)), k);
+
+    // The keyed recording, its checkpoints taken from its own replay, verifies and does so again:
+    // the keys are played back the same way each time. A short end keeps the checkpoints few.
+    const uint64_t end = k + 130;
+    std::vector<std::string> cut;
+    for (const std::string& line : keyed)
+        if (recordFrame(line) <= end && line.rfind("end ", 0) != 0) cut.push_back(line);
+    cut.push_back("end " + std::to_string(end));
+    const std::string cutFile = dir_.str() + "keyed-cut.rec";
+    RunResult replayed;
+    for (int round = 0; round < 6; ++round) {
+        writeFile(cutFile, joined(cut));
+        replayed = verify(cutFile);
+        if (replayed.exitCode == 0) break;
+        // "desync at frame N: expected S:X, got S:Y": the replay's own hash goes into the file.
+        const std::size_t d = replayed.output.find("desync at frame ");
+        ASSERT_NE(d, std::string::npos) << replayed.output;
+        const uint64_t frame = std::stoull(replayed.output.substr(d + 16));
+        const std::size_t got = replayed.output.find(", got ", d);
+        ASSERT_NE(got, std::string::npos);
+        const std::string scene = replayed.output.substr(got + 6, replayed.output.find(':', got + 6) - got - 6);
+        const std::string hash = replayed.output.substr(replayed.output.find(':', got + 6) + 1, 16);
+        bool fixed = false;
+        for (std::string& line : cut)
+            if (line.rfind("check " + std::to_string(frame) + " ", 0) == 0) {
+                line = "check " + std::to_string(frame) + " " + scene + " " + hash;
+                fixed = true;
+            }
+        ASSERT_TRUE(fixed) << replayed.output;
+        EXPECT_GE(frame, k);
+    }
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    const RunResult again = verify(cutFile);
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(checkpointsOk(again.output), checkpointsOk(replayed.output));
 }
 
 }  // namespace

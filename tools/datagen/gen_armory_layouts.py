@@ -122,11 +122,12 @@ def pop_badge():
     ]}
     controls = [
         button(ids, "strength_btn", "btn_orange", (1140, 67), [
-            sprite(ids(), "container_chips", COMMON + "chips_1.png", (45, 36), scale=0.4),
-            bitmap_text(ids, "fntTxt_chipsCnt", "0", (125, 36), scale=0.7),
+            # The word on the button's upper half, the price under it: both inside the button.
+            sprite(ids(), "container_chips", COMMON + "chips_1.png", (70, 22), scale=0.3),
+            bitmap_text(ids, "fntTxt_chipsCnt", "0", (125, 22), scale=0.5),
             mark(ids, (190, 70)),
-            text(ids, "font_fill", "Strengthen", (100, 92), 24, anchor=[0.5, 0.5], visible=False),
-            text(ids, "font_unlock", "Activate", (100, 92), 24, anchor=[0.5, 0.5]),
+            text(ids, "font_fill", "Strengthen", (100, 52), 20, anchor=[0.5, 0.5], visible=False),
+            text(ids, "font_unlock", "Activate", (100, 52), 20, anchor=[0.5, 0.5]),
         ], tag=402),
         sprite(ids(), "lockPic", "blazewingUI/MainView/lockPic.png", (560, 200)),
         text(ids, "unlockTips", "", (600, 200)),

@@ -17,6 +17,13 @@ from gen_layouts import bitmap_text, Ids, key, layout, sprite, text, write_layou
 SIZE = [1334, 750]
 SIGN_IN_DAYS = 8
 TURNTABLE_SLOTS = 8
+# As many online awards as gen_data.py writes; the window centres their cards.
+ONLINE_AWARDS = 4
+# The online award window places its cards 170 apart from 93 (OnLineAwardPopWin).
+ONLINE_CARD_STEP, ONLINE_FIRST_CARD = 170, 93
+# Cards of the online and exchange lists: the common card frame shrunk to their spacing.
+LIST_CARD_SCALE = 0.7
+EXCHANGE_CARD_SCALE = 0.8
 
 
 def button(ids, name, image, position, children=(), **extra):
@@ -44,6 +51,12 @@ def panel(ids, image="panel_large"):
     return sprite(ids(), "bg", f"blazewingUI/Common/{image}.png", (667, 375))
 
 
+def title(ids, words, position=(667, 640)):
+    """The title bar with the window's title on it (inside the bar, so a title too long for it shows)."""
+    return sprite(ids(), "title", "blazewingUI/Common/title_bar.png", position,
+                  children=[text(ids, "txt_title", words, (190, 33), 32, anchor=[0.5, 0.5])])
+
+
 def close(ids, position=(1040, 600)):
     return button(ids, "close_btn", "btn_close", position)
 
@@ -61,20 +74,21 @@ def login_award():
             bitmap_text(ids, "fntTxt_num", "0", (0, -55)),
             sprite(ids(), "rectShine", "blazewingUI/Common/shine.png", (0, 0), visible=False),
             sprite(ids(), "label_getted", "blazewingUI/Common/star_on.png", (40, 40), visible=False, scale=0.6)]))
-    children = [panel(ids), sprite(ids(), "title", "blazewingUI/Common/title_bar.png", (667, 640)),
-                text(ids, "txt_title", "Daily sign-in", (667, 640), 32), *days,
+    children = [panel(ids), title(ids, "Daily sign-in"), *days,
                 button(ids, "btn_get", "btn_get", (667, 120)), close(ids)]
     return layout(window(children), comment="Daily sign-in: a row per day; today's reward shines.")
 
 
 def online_award():
     ids = Ids()
-    digits = [text(ids, f"txt_time{k}", "0", (-60 + 30 * (k - 1) + (20 if k > 2 else 0), 0), 30) for k in range(1, 5)]
-    digits.append(text(ids, "txt_colon", ":", (5, 0), 30))
-    children = [panel(ids), sprite(ids(), "title", "blazewingUI/Common/title_bar.png", (667, 640)),
-                text(ids, "txt_title", "Online rewards", (667, 640), 32),
-                {"kind": "scrollView", "id": ids(), "name": "ScrollView", "size": [1000, 280], "position": [167, 260],
-                 "direction": "horizontal", "innerSize": [1000, 280], "clipping": True},
+    # mm:ss, the colon midway between the minutes and the seconds.
+    digits = [text(ids, f"txt_time{k}", "0", ((-50, -25, 25, 50)[k - 1], 0), 30) for k in range(1, 5)]
+    digits.append(text(ids, "txt_colon", ":", (0, 0), 30))
+    width = 2 * ONLINE_FIRST_CARD + ONLINE_CARD_STEP * (ONLINE_AWARDS - 1)
+    children = [panel(ids), title(ids, "Online rewards"),
+                {"kind": "scrollView", "id": ids(), "name": "ScrollView", "size": [width, 280],
+                 "position": [667 - width // 2, 260], "direction": "horizontal", "innerSize": [width, 280],
+                 "clipping": True},
                 node(ids, "Node", (667, 200), digits),
                 button(ids, "btn_get", "btn_get", (667, 110)), close(ids)]
     return layout(window(children), comment="Online-time awards: the list, the countdown to the next one, take.")
@@ -82,13 +96,14 @@ def online_award():
 
 def online_award_item():
     ids = Ids()
-    children = [sprite(ids(), "frame", "blazewingUI/Common/card_frame.png", (0, 0)),
+    # Everything inside the shrunk frame (161 x 217): the time on top, the name under it.
+    children = [sprite(ids(), "frame", "blazewingUI/Common/card_frame.png", (0, 0), scale=LIST_CARD_SCALE),
                 node(ids, "Ani_cardShine", (0, 0)),
-                text(ids, "txt_time", "", (0, 110), 20),
-                bitmap_text(ids, "fntTxt_name", "", (0, 80)),
-                sprite(ids(), "container_award", "blazewingUI/Common/gold.png", (0, 0)),
-                bitmap_text(ids, "fntTxt_cnt", "+0", (0, -70)),
-                sprite(ids(), "label_getted", "blazewingUI/Common/star_on.png", (50, 90), visible=False, scale=0.6)]
+                text(ids, "txt_time", "", (0, 85), 18),
+                text(ids, "fntTxt_name", "", (0, 58), 16),
+                sprite(ids(), "container_award", "blazewingUI/Common/gold.png", (0, -2)),
+                bitmap_text(ids, "fntTxt_cnt", "+0", (0, -68), scale=0.7),
+                sprite(ids(), "label_getted", "blazewingUI/Common/star_on.png", (60, -95), visible=False, scale=0.4)]
     return layout({"kind": "node", "id": 0, "name": "item", "children": children},
                   comment="One online award: its time, name, picture and amount.")
 
@@ -111,16 +126,19 @@ def turntable():
         # Slot k sits where the pointer stops for it: 45 k + 292.5 degrees clockwise from up.
         angle = math.radians(45 * k + 292.5)
         x, y = 560 + 190 * math.sin(angle), 360 + 190 * math.cos(angle)
+        # The count is a caption under the prize, wider than the prize's picture.
         slots.append(sprite(ids(), f"award_{k}", "blazewingUI/Common/gold.png", (round(x), round(y)), scale=0.7,
-                            children=[bitmap_text(ids, "fntTxt_awardCnt", "+0", (40, -20))]))
+                            children=[node(ids, "cntBase", (32, -20), [
+                                bitmap_text(ids, "fntTxt_awardCnt", "+0", (0, 0), scale=0.8)])]))
     free = button(ids, "free_btn", "btn_free", (1050, 420),
                   [sprite(ids(), "cntNode", "blazewingUI/Common/cntNode.png", (150, 60))])
     children = [panel(ids), sprite(wheel_id, "wheel", "blazewingUI/PopTurntable/wheel.png", (560, 360)), *slots,
                 sprite(ids(), "chooseShine", "blazewingUI/PopTurntable/pointer.png", (560, 360), anchor=[0.5, 0.2]),
                 free, text(ids, "txt_countDown", "00:00:00", (1050, 340), 26),
-                button(ids, "again_btn", "btn_spin", (1050, 220),
-                       [sprite(ids(), "gemPic", "blazewingUI/Common/gem.png", (40, 36), scale=0.4),
-                        text(ids, "txt_cost", "20", (90, 36), 22)]),
+                button(ids, "again_btn", "btn_purple", (1050, 220),
+                       [text(ids, "txt_spin", "Spin", (62, 36), 26, anchor=[0.5, 0.5]),
+                        sprite(ids(), "gemPic", "blazewingUI/Common/gem.png", (128, 36), scale=0.4),
+                        text(ids, "txt_cost", "20", (150, 36), 22, anchor=[0, 0.5])]),
                 close(ids, (1200, 640))]
     tracks = [{"node": wheel_id, "property": "opacity", "keys": [key(0, 235, "easeInOut"), key(60, 255, "easeInOut"),
                                                                  key(120, 235)]}]
@@ -130,8 +148,7 @@ def turntable():
 
 def exchange():
     ids = Ids()
-    children = [panel(ids), sprite(ids(), "title", "blazewingUI/Common/title_bar.png", (667, 640)),
-                text(ids, "txt_title", "Points exchange", (667, 640), 32),
+    children = [panel(ids), title(ids, "Points exchange"),
                 sprite(ids(), "pointsPic", "blazewingUI/Common/star_on.png", (560, 560), scale=0.5),
                 bitmap_text(ids, "BitmapFontLabel", "0", (640, 560)),
                 {"kind": "scrollView", "id": ids(), "name": "ScrollView", "size": [1000, 320], "position": [167, 180],
@@ -142,12 +159,14 @@ def exchange():
 
 def exchange_item():
     ids = Ids()
-    children = [sprite(ids(), "frame", "blazewingUI/Common/card_frame.png", (0, 0)),
-                bitmap_text(ids, "fntTxt_name", "", (0, 120)),
-                sprite(ids(), "container_award", "blazewingUI/Common/gold.png", (0, 40)),
-                bitmap_text(ids, "fntTxt_cnt", "+0", (0, -20)),
-                button(ids, "btn_exchange", "btn_exchange", (0, -100),
-                       [bitmap_text(ids, "fntTxt_jiFeng", "0", (100, 36))])]
+    # Inside the shrunk frame (184 x 248); the button says what it does and what it costs.
+    children = [sprite(ids(), "frame", "blazewingUI/Common/card_frame.png", (0, 0), scale=EXCHANGE_CARD_SCALE),
+                text(ids, "fntTxt_name", "", (0, 100), 18),
+                sprite(ids(), "container_award", "blazewingUI/Common/gold.png", (0, 45)),
+                bitmap_text(ids, "fntTxt_cnt", "+0", (0, -10), scale=0.7),
+                button(ids, "btn_exchange", "btn_blue", (0, -85),
+                       [text(ids, "txt_exchange", "Exchange", (72, 36), 20, anchor=[0.5, 0.5]),
+                        bitmap_text(ids, "fntTxt_jiFeng", "0", (160, 36), scale=0.6)], scale=0.8)]
     return layout({"kind": "node", "id": 0, "name": "item", "children": children},
                   comment="One exchange item: picture, name, amount and its points price.")
 
@@ -226,11 +245,11 @@ def store():
 def store_pack():
     ids = Ids()
     children = [sprite(ids(), "frame", "blazewingUI/Common/card_frame.png", (0, 0)),
-                bitmap_text(ids, "fntTxt_name", "", (0, 150)),
+                bitmap_text(ids, "fntTxt_name", "", (0, 128), scale=0.7),
                 sprite(ids(), "container_title", "blazewingUI/PopStoreObject_1/pic_gold_s.png", (0, 100)),
                 sprite(ids(), "container_obj", "blazewingUI/PopStoreObject_1/pic_gold_b.png", (0, 20)),
                 bitmap_text(ids, "fntTxt_num", "0", (0, -60)),
-                node(ids, "label", (50, 130), [sprite(ids(), "labelBg", "blazewingUI/Common/title_bar.png", (0, 0),
+                node(ids, "label", (55, 88), [sprite(ids(), "labelBg", "blazewingUI/Common/title_bar.png", (0, 0),
                                                       scale=0.4),
                                                text(ids, "txt_cnt", "", (0, 0), 18)], visible=False),
                 button(ids, "buy_btn", "btn_buy", (0, -130))]

@@ -213,10 +213,12 @@ def pop_open_weapon():
     children = [panel(ids, "panel_bg"),
                 text(ids, "txt_title", "Second weapon", (450, 470), 34),
                 node(ids, "container_weapon", (450, 320)),
-                {"kind": "button", "id": ids(), "name": "buy_btn", "tag": 40, "normal": "blazewingUI/Common/btn_buy.png",
+                # The word and the price side by side inside the button.
+                {"kind": "button", "id": ids(), "name": "buy_btn", "tag": 40, "normal": "blazewingUI/Common/btn_orange.png",
                  "position": [450, 120],
-                 "children": [sprite(ids(), "gemIcon", "blazewingUI/Common/gem.png", (40, 100), scale=0.4),
-                              bitmap_text(ids, "fntTxt_gemCnt", "0", (80, 100), anchor=[0, 0.5])]},
+                 "children": [text(ids, "txt_buy", "Buy", (50, 36), 26, anchor=[0.5, 0.5]),
+                              sprite(ids(), "gemIcon", "blazewingUI/Common/gem.png", (105, 36), scale=0.4),
+                              bitmap_text(ids, "fntTxt_gemCnt", "0", (125, 36), anchor=[0, 0.5], scale=0.7)]},
                 button(ids, "close_btn", "btn_close", (740, 480))]
     return layout(window("PopOpenWeapon", children), comment="Opens the hero's second weapon for gems.")
 

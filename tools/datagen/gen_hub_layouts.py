@@ -52,22 +52,27 @@ def main_view():
                    [sprite(ids(), "font_enter", "blazewingUI/MainView/font_enter.png", (120, 36))])
     free = button(ids, "free_btn", "blazewingUI/Common/btn_free.png", (1125, 145), 22)
     price = text(ids, "txt_price", "", (1130, 230), 22, size=[260, 60])
+    # The timers sit on the lower edge of their buttons (96 x 96), inside them.
     sale = button(ids, "limitTimeGift_btn", "blazewingUI/MainView/limitTimeGift.png", (205, 67), 23,
-                  [text(ids, "txt_time", "04:00:00", (48, -12), 20)])
-    joy = button(ids, "qiaoYiGift_btn", "blazewingUI/MainView/qiaoYiGift.png", (340, 175), 24,
+                  [text(ids, "txt_time", "04:00:00", (48, 14), 18)])
+    # Up beside the hero carousel: low on the left the tutorial's commander would stand over it.
+    joy = button(ids, "qiaoYiGift_btn", "blazewingUI/MainView/qiaoYiGift.png", (340, 520), 24,
                  [{"kind": "node", "id": ids(), "name": "ani_bgCircle", "position": [48, 48], "z": -1},
                   dot(ids, (86, 86)),
-                  text(ids, "txt_time", "", (48, -12), 20)])
+                  text(ids, "txt_time", "", (48, 14), 18)])
     setting = button(ids, "btn_setting", "blazewingUI/Common/btn_setting.png", (1285, 700), 25)
     btn_group = group(ids, "btnGroup", (0, 0), [sale, joy, setting])
 
-    # The selected hero's numbers, right of the showcase.
+    # The selected hero's numbers, right of the showcase: each plate says what its number is,
+    # the caption at its left end, the number at its right end (growing leftwards).
     level = group(ids, "proLevel", (960, 470), [
-        sprite(ids(), "levelBg", "blazewingUI/Common/title_bar.png", (0, 0), scale=[0.55, 0.8]),
-        text(ids, "txt_lv", "1", (0, 0), 28)])
+        sprite(ids(), "levelBg", "blazewingUI/Common/title_bar.png", (0, 0), scale=[0.72, 0.8]),
+        text(ids, "txt_lvCaption", "Hero level", (-125, 0), 18, anchor=[0, 0.5]),
+        text(ids, "txt_lv", "1", (122, 0), 28, anchor=[1, 0.5])])
     force = group(ids, "proFightForce", (960, 400), [
-        sprite(ids(), "forceBg", "blazewingUI/Common/title_bar.png", (0, 0), scale=[0.55, 0.8]),
-        text(ids, "txt_fightForce", "0", (0, 0), 28)])
+        sprite(ids(), "forceBg", "blazewingUI/Common/title_bar.png", (0, 0), scale=[0.72, 0.8]),
+        text(ids, "txt_fightForceCaption", "Fighting force", (-125, 0), 18, anchor=[0, 0.5]),
+        text(ids, "txt_fightForce", "0", (122, 0), 28, anchor=[1, 0.5])])
     level_up = button(ids, "btn_roleLvUp", "blazewingUI/MainView/btn_roleLvUp.png", (1180, 470), 26,
                       [dot(ids, (60, 60))])
     skill_up = button(ids, "btn_skillStrength", "blazewingUI/MainView/btn_skillStrength.png",

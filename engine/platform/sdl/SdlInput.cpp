@@ -23,11 +23,13 @@ KeyCode keyCodeForSdlKey(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::Right;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_F11: return KeyCode::F11;
         default: break;
     }
     if (key >= SDLK_0 && key <= SDLK_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
     }
+    if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>(key));
     return KeyCode::None;
 }
 
@@ -77,6 +79,10 @@ void SdlInputTranslator::enterForeground(std::vector<InputEvent>& out) {
 void SdlInputTranslator::translate(const SDL_Event& event, const Size& windowSize, const Size& designSize,
                                    std::vector<InputEvent>& out) {
     using Phase = EventHub::TouchPhase;
+    if (SdlGamepads::isPadEvent(event)) {
+        pads_.translate(event, out);
+        return;
+    }
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as synthetic mouse events; they are taken as fingers instead.
@@ -125,6 +131,19 @@ void SdlInputTranslator::translate(const SDL_Event& event, const Size& windowSiz
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE)
                 out.push_back(InputEvent::of(InputEvent::Kind::Backspace));
             if (event.key.repeat) break;
+            const SDL_Keycode sym = event.key.keysym.sym;
+            if (event.type == SDL_KEYDOWN &&
+                (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)))) {
+                viewKeys_.push_back(sym);
+                out.push_back(InputEvent::of(InputEvent::Kind::FullScreen));
+                break;
+            }
+            if (event.type == SDL_KEYUP) {
+                if (auto it = std::find(viewKeys_.begin(), viewKeys_.end(), sym); it != viewKeys_.end()) {
+                    viewKeys_.erase(it);
+                    break;
+                }
+            }
             KeyCode code = keyCodeForSdlKey(event.key.keysym.sym);
             if (code != KeyCode::None) out.push_back(InputEvent::keyEvent(code, event.type == SDL_KEYDOWN));
             break;

@@ -1,9 +1,10 @@
 #pragma once
 // Turns SDL events into engine input events. The left mouse button acts as touch 0, fingers
 // take the lowest free id from 1; window positions go through mapWindowToDesign. Escape and
-// the Android Back button are the Back key. Minimising the window or losing its focus moves
-// the app to the background (once, cancelling the touches that are down); restoring it or
-// getting the focus back returns it.
+// the Android Back button are the Back key. F11 and Alt+Enter toggle full screen (and reach
+// the game as no key, their release neither). Game pads come through SdlGamepads. Minimising
+// the window or losing its focus moves the app to the background (once, cancelling the touches
+// that are down); restoring it or getting the focus back returns it.
 
 #include <cstdint>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 
 namespace engine {
 
@@ -28,6 +30,7 @@ public:
     bool isInBackground() const { return background_; }
     // Touches currently down (mouse included).
     int getActiveTouchCount() const { return static_cast<int>(fingers_.size()) + (mouseDown_ ? 1 : 0); }
+    SdlGamepads& getGamepads() { return pads_; }
 
 private:
     Vec2 touch(EventHub::TouchPhase phase, int id, Vec2 pixel, const Size& windowSize,
@@ -47,6 +50,9 @@ private:
     std::vector<Finger> fingers_;
     bool background_ = false;
     bool minimized_ = false;
+    SdlGamepads pads_;
+    // Keys whose press toggled full screen: their release is not the game's either.
+    std::vector<SDL_Keycode> viewKeys_;
 };
 
 }  // namespace engine

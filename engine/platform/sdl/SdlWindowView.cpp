@@ -13,6 +13,10 @@ namespace engine {
 SdlWindowView::SdlWindowView() = default;
 
 SdlWindowView::~SdlWindowView() {
+    // The pads close before their subsystem; what they held is not delivered any more.
+    std::vector<InputEvent> released;
+    input_.getGamepads().closeAll(released);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     renderer_.reset();  // before its window
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -28,6 +32,11 @@ bool SdlWindowView::init(const std::string& title, const Rect& rect, float frame
         return false;
     }
     videoStarted_ = true;
+    // Without pads the window still plays by mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        padsStarted_ = true;
+    else
+        log("SdlWindowView: no game pads: %s", SDL_GetError());
     title_ = title;
     frameZoom_ = frameZoom > 0 ? frameZoom : 1.0f;
     int width = int(std::lround(rect.size.width * frameZoom_));
@@ -61,6 +70,19 @@ void SdlWindowView::setFrameSize(const Size& size) {
     if (window_) SDL_SetWindowSize(window_, int(size.width), int(size.height));
 }
 
+void SdlWindowView::setFullScreen(bool on) {
+    if (!window_ || on == fullScreen_) return;
+    // The desktop's own mode: no mode switch, and the window's size events carry the new frame.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlWindowView: cannot %s full screen: %s", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    fullScreen_ = on;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= 1 && h >= 1) View::setFrameSize(Size(float(w), float(h)));
+}
+
 Uint32 SdlWindowView::getWindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 Renderer* SdlWindowView::getRenderer() { return renderer_.get(); }
@@ -87,6 +109,7 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
                 if (e.size.width >= 1 && e.size.height >= 1) View::setFrameSize(e.size);
                 break;
             case InputEvent::Kind::Quit: open_ = false; break;
+            case InputEvent::Kind::FullScreen: setFullScreen(!fullScreen_); break;
             default: deliverInputEvent(e, *runtime); break;
         }
     }

@@ -2,7 +2,8 @@
 // A resizable SDL window with its own renderer. pollEvents turns the window's events into
 // touches and keys for the runtime's event hub (design coordinates through the one
 // window-to-design mapping) and tells the application when it goes to the background and
-// comes back.
+// comes back. F11 and Alt+Enter toggle full screen on the desktop's own resolution; the
+// design is mapped over the new frame as over any window size, touches alike.
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     SdlRenderer* getSdlRenderer() const { return renderer_.get(); }
     SDL_Window* getWindow() const { return window_; }
     Uint32 getWindowId() const;
+    void setFullScreen(bool on);
+    bool isFullScreen() const { return fullScreen_; }
 
     // One event as pollEvents handles it: translated, delivered to the runtime, and applied
     // to the view (resize, close). Exposed for tests that build their own events.
@@ -45,6 +48,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
+    bool padsStarted_ = false;
+    bool fullScreen_ = false;
     bool open_ = true;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInputTranslator input_;
