@@ -20,10 +20,27 @@ Texture* Texture::createFromFile(const std::string& name) {
     auto* texture = new Texture();
     texture->width_ = image.width;
     texture->height_ = image.height;
-    texture->pixels_ = std::move(image.pixels);
+    // Decoded once to know the file is good; the pixels come back when something reads them.
+    texture->encoded_ = std::move(bytes);
     texture->path_ = full;
     texture->autorelease();
     return texture;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+    if (pixels_.empty() && !encoded_.empty()) {
+        RgbaImage image;
+        if (decodeImage(encoded_, image) && image.width == width_ && image.height == height_)
+            pixels_ = std::move(image.pixels);
+        else
+            log("Texture: cannot decode \"%s\" again", path_.c_str());
+    }
+    return pixels_;
+}
+
+void Texture::dropPixels() const {
+    if (encoded_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 Texture* Texture::createFromRGBA(int width, int height, const uint8_t* rgba) {

@@ -20,6 +20,7 @@
 #include "game/EnergyBlock.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
+#include "game/ProjectileSupport.h"
 #include "game/ReelLayer.h"
 #include "game/Session.h"
 #include "game/StoryDialog.h"
@@ -486,6 +487,7 @@ void Scene::releaseHold() {
 void Scene::pauseScene() {
     spawnNode->pause();
     pauseNode(actorLayer);
+    pauseNode(projectileLooks(*this));
     for (Model* m : monsters) pauseNode(m);
     for (EnergyBlock* block : energyBlocks) block->pauseEnergy();
 }
@@ -493,6 +495,7 @@ void Scene::pauseScene() {
 void Scene::resumeScene() {
     spawnNode->resume();
     resumeNode(actorLayer);
+    resumeNode(projectileLooks(*this));
     for (Model* m : monsters) resumeNode(m);
     for (EnergyBlock* block : energyBlocks) block->resumeEnergy();
     pauseCount = 0;

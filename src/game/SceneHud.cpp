@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
+#include "game/ProjectileSupport.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
@@ -276,6 +277,7 @@ void Scene::onTouchBase(engine::ui::Widget* button, TouchEventType type) {
     hero->removeChildByName("propEffect_2");
     pauseCount += 1;
     pauseNode(actorLayer);
+    pauseNode(projectileLooks(*this));
     engine::ColorLayer* mask = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 200});
     mask->setScale(2.0f);
     bgLayer->addChild(mask, 999, "mask");
@@ -298,6 +300,7 @@ void Scene::onTouchBase(engine::ui::Widget* button, TouchEventType type) {
                                            hero->setVisible(true);
                                            releaseHold();
                                            resumeNode(actorLayer);
+                                           resumeNode(projectileLooks(*this));
                                            if (cutNode) cutNode->removeFromParent();
                                            skillInProgress = true;
                                            hero->execSkill(skillId);

@@ -91,6 +91,15 @@ TEST_F(TextureCacheTest, PngAndJpgDecodeToRgbaRowsTopFirst) {
     EXPECT_TRUE(colorNear(texel(jpg, 2, 2), kRed, 40));  // lossy
     EXPECT_TRUE(colorNear(texel(jpg, 13, 13), kWhite, 40));
 
+    // Decoded pixels a backend lets go come back the same from the file's bytes; pixels a
+    // texture was made from are never let go.
+    const std::vector<uint8_t> decoded = png->getPixels();
+    png->dropPixels();
+    EXPECT_EQ(png->getPixels(), decoded);
+    RefPtr<Texture> made(Texture::createFromRGBA(8, 6, decoded.data()));
+    made->dropPixels();
+    EXPECT_EQ(made->getPixels(), decoded);
+
     // A sprite's content size is its image size.
     RefPtr<Sprite> sprite(Sprite::create("pic.png"));
     ASSERT_TRUE(sprite);
