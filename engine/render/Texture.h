@@ -21,7 +21,8 @@ namespace engine {
 
 class Texture : public Ref {
   public:
-    // Decodes a PNG or JPG (found through the search paths); null when missing or undecodable.
+    // A PNG or JPG (found through the search paths); null when missing or undecodable. A whole
+    // PNG file is known by its header and decoded when its pixels are first read.
     static Texture* createFromFile(const std::string& name);
     static Texture* createFromRGBA(int width, int height, const uint8_t* rgba);
     // A 1x1 white texture, for plain rectangles.
@@ -50,6 +51,7 @@ class Texture : public Ref {
     int width_ = 0, height_ = 0;
     mutable std::vector<uint8_t> pixels_;
     std::vector<uint8_t> encoded_;  // the file's bytes; empty for textures made from pixels
+    mutable bool undecodable_ = false;
     std::string path_;
     mutable std::map<const void*, std::unique_ptr<BackendHandle>> handles_;
 };

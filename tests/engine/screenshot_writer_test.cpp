@@ -88,7 +88,7 @@ TEST(ScreenshotWriterTest, FramesThatCannotBeWrittenAreCountedAndLeaveNothing) {
 
 TEST(ScaledCopyTest, ALargeScaledDrawLooksTheSameFromItsKeptCopy) {
     // A big quadrant picture drawn at 1.25 over several frames: the first frames scale it as
-    // they come, the later ones copy the kept copy (and its upload is let go).
+    // they come, the later ones copy the kept copy.
     auto renderer = engine::SdlRenderer::createOffscreen(900, 700);
     engine::RefPtr<engine::Texture> texture(bwtest::quadrantTexture(
         640, 480, engine::Color4B{255, 0, 0, 255}, engine::Color4B{0, 255, 0, 255},

@@ -69,13 +69,11 @@ struct SdlTextureHandle : Texture::BackendHandle {
     // A part of the image drawn scaled, unrotated and unflipped, kept at its drawn size so
     // that a software renderer copies it instead of scaling it on every frame. One a slot: it is
     // made when the same part is drawn at the same size twice running, and replaced when
-    // another size comes twice running. Once it has served twice with no other draw of the
-    // image between, the upload of the whole image is let go (made again when needed).
+    // another size comes twice running.
     struct Scaled {
         SDL_Rect source{0, 0, 0, 0};
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;  // null until made
-        int served = 0;                  // draws since the image was last drawn otherwise
         Color4B mod{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         bool sameAs(const SDL_Rect& src, int w, int h) const {
@@ -122,7 +120,7 @@ struct SdlRenderer::Impl {
     std::set<const Texture*> uploaded;
     // Bytes held by scaled copies, which stay within kScaledBudget.
     std::size_t scaledBytes = 0;
-    static constexpr std::size_t kScaledBudget = std::size_t(64) << 20;
+    static constexpr std::size_t kScaledBudget = std::size_t(32) << 20;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
@@ -261,10 +259,9 @@ struct SdlRenderer::Impl {
         return slot.texture != nullptr;
     }
 
-    // The slot for a draw of the whole image (or any part of it but the scaled copy).
+    // The slot with its upload, for a draw from the whole image.
     SdlTextureHandle::Uploaded* texturePass(const Texture* texture, ColorFilter filter) {
         SdlTextureHandle::Uploaded& slot = slotFor(texture, filter);
-        slot.scaled.served = 0;
         return uploadInto(slot, texture, filter) ? &slot : nullptr;
     }
 
@@ -328,10 +325,6 @@ struct SdlRenderer::Impl {
             SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
             scaled.texture = copy;
             scaledBytes += bytes;
-        }
-        if (++scaled.served >= 2 && slot.texture) {
-            SDL_DestroyTexture(slot.texture);
-            slot.texture = nullptr;
         }
         return &scaled;
     }
