@@ -74,6 +74,7 @@ struct SdlTextureHandle : Texture::BackendHandle {
         SDL_Rect source{0, 0, 0, 0};
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;  // null until made
+        int made = 0;                    // copies made for this slot so far
         Color4B mod{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         bool sameAs(const SDL_Rect& src, int w, int h) const {
@@ -297,8 +298,13 @@ struct SdlRenderer::Impl {
             (w == src.w && h == src.h))
             return nullptr;
         SdlTextureHandle::Scaled& scaled = slot.scaled;
+        // An image drawn at sizes that keep changing is left to SDL's scaling.
+        constexpr int kMostCopies = 2;
+        if (scaled.made >= kMostCopies && !scaled.sameAs(src, w, h)) return nullptr;
         if (!scaled.sameAs(src, w, h)) {
+            const int made = scaled.made;
             dropScaled(scaled);
+            scaled.made = made;
             scaled.source = src;
             scaled.width = w;
             scaled.height = h;
@@ -324,6 +330,7 @@ struct SdlRenderer::Impl {
             SDL_SetRenderTarget(renderer, previous);
             SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
             scaled.texture = copy;
+            ++scaled.made;
             scaledBytes += bytes;
         }
         return &scaled;
