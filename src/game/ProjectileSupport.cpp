@@ -3,8 +3,9 @@
 #include "common/ResCSB.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Random.h"
-#include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/scene/ShapeNode.h"
+#include "game/GameEvents.h"
 #include "game/Scene.h"
 
 namespace game {
@@ -81,13 +82,13 @@ void ShooterWatch::watch(engine::Node* projectile, Model* shooter) {
     stop();
     engine::Runtime* runtime = engine::Runtime::peekInstance();
     if (!runtime) return;
-    listener_ = runtime->getEventHub()->addCustomListener(
-        "hero_dead", [projectile, shooter](engine::CustomEvent& e) {
-            if (e.getUserData() == shooter) {
-                projectile->unscheduleUpdate();
-                projectile->removeFromParent();
-            }
-        });
+    listener_ = engine::listen(*runtime->getEventHub(), events::kHeroDead,
+                               [projectile, shooter](const Model* dead) {
+                                   if (dead == shooter) {
+                                       projectile->unscheduleUpdate();
+                                       projectile->removeFromParent();
+                                   }
+                               });
 }
 
 float drawLaunchDelay(float delayFloat, int steps) {

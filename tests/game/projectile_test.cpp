@@ -12,8 +12,10 @@
 #include <string>
 
 #include "engine/app/Runtime.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/sched/ActionRunner.h"
 #include "game/BattleFixture.h"
+#include "game/GameEvents.h"
 #include "game/LaserAttack.h"
 #include "game/Line.h"
 #include "game/ProjectileSupport.h"
@@ -46,10 +48,8 @@ class ProjectileTest : public BattleTest {
     // Hits taken by each model, from "hurt_target".
     std::map<game::Model*, int> hitsByModel() { return hits_; }
     void countHits() {
-        engine::Runtime::getInstance()->getEventHub()->addCustomListener(
-            "hurt_target", [this](engine::CustomEvent& e) {
-                ++hits_[static_cast<game::HurtTargetEvent*>(e.getUserData())->model];
-            });
+        engine::listen(*engine::Runtime::getInstance()->getEventHub(), events::kHurtTarget,
+                       [this](const game::HurtTargetEvent& hit) { ++hits_[hit.model]; });
     }
 
     Sys::ActionSeg seg_;
