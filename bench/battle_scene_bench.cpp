@@ -1,7 +1,8 @@
 // One whole battle frame of the sample data's heaviest wave, built as the navigator builds a
-// battle: the wave's monsters at their posts fighting the hero, at 1x and 10x the monsters.
-// Logic only (nothing drawn) and logic with offscreen software drawing at 1334 x 750; the
-// median frame is the figure to read.
+// battle: the opening dialogue tapped through, then the wave's monsters at their posts fighting
+// the hero, at 1x, 10x and 100x the monsters. Logic only (nothing drawn) and logic with
+// offscreen software drawing at 1334 x 750; BM_DialogueFrame draws the battle held behind its
+// opening dialogue. The median frame is the figure to read.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -53,7 +55,9 @@ Heaviest findHeaviestWave(Sys* sys) {
 
 class BattleFrame {
   public:
-    BattleFrame(int scale, bool draw) {
+    // With `pastDialogue` false the battle stays held behind its opening dialogue and no
+    // monster is added.
+    BattleFrame(int scale, bool draw, bool pastDialogue = true) {
         engine::setLogToStderr(false);
         engine::AudioEngine::instance().open(engine::AudioEngine::Output::Silent);
         dir_ = benchsupport::scratchFolder("battle_scene_bench");
@@ -72,9 +76,20 @@ class BattleFrame {
         runtime_->runWithScene(game::Scene::createScene(wave.map ? wave.map->id : 0, 0));
         runner_ = std::make_unique<engine::FrameRunner>(runtime_);
         runtime_->setDrawEnabled(false);
-        // Past the opening, then the wave's monsters at 1x or 10x, every one at its post.
+        // Past the opening, then the wave's monsters at 1x, 10x or 100x, every one at its post.
         runner_->runFrames(120);
         game::Scene* battle = game::Scene::getInstance();
+        if (!pastDialogue) {
+            runtime_->setDrawEnabled(draw);
+            return;
+        }
+        // Each tap shows the next page of the opening dialogue; the battle runs once it closes.
+        for (int tap = 0; tap < 50 && battle && battle->pauseCount >= 1; ++tap) {
+            engine::EventHub* hub = runtime_->getEventHub();
+            hub->dispatchTouch(engine::EventHub::TouchPhase::Began, 1, {667, 375});
+            hub->dispatchTouch(engine::EventHub::TouchPhase::Ended, 1, {667, 375});
+            runner_->runFrames(10);
+        }
         if (battle && wave.map) {
             battle->hero->hp = battle->hero->maxHp = 1 << 30;
             // Every monster stays at its post for as long as the benchmark runs.
@@ -103,6 +118,10 @@ class BattleFrame {
     }
     void step() { runner_->step(); }
     bool running() const { return game::Scene::getInstance() != nullptr; }
+    int pauseCount() const {
+        game::Scene* battle = game::Scene::getInstance();
+        return battle ? battle->pauseCount : -1;
+    }
     std::size_t monsters() const {
         game::Scene* battle = game::Scene::getInstance();
         return battle ? battle->monsters.size() : 0;
@@ -117,9 +136,24 @@ class BattleFrame {
 
 void BM_BattleFrame(benchmark::State& state) {
     BattleFrame frame(static_cast<int>(state.range(0)), state.range(1) != 0);
+    // A held battle returns early everywhere: such a figure would time nothing.
+    if (frame.pauseCount() != 0) {
+        state.SkipWithError("the battle is not running (held or gone)");
+        return;
+    }
     for (auto _ : state) frame.step();
     state.counters["monsters"] = static_cast<double>(frame.monsters());
-    state.counters["battle"] = frame.running() ? 1 : 0;
+    state.counters["pauseCount"] = frame.pauseCount();
+}
+
+void BM_DialogueFrame(benchmark::State& state) {
+    BattleFrame frame(1, true, false);
+    if (frame.pauseCount() < 1) {
+        state.SkipWithError("the opening dialogue is not open");
+        return;
+    }
+    for (auto _ : state) frame.step();
+    state.counters["pauseCount"] = frame.pauseCount();
 }
 
 }  // namespace
@@ -128,8 +162,12 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)
     ->Args({1, 0})
     ->Args({10, 0})
+    ->Args({100, 0})
     ->Args({1, 1})
     ->Args({10, 1})
+    ->Args({100, 1})
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_DialogueFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -29,6 +29,7 @@
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Caches.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotWriter.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/DesktopHost.h"
@@ -75,22 +76,32 @@ public:
         : dir_(withSlash(dir)), every_(every), enabled_(!dir.empty()) {}
     bool enabled() const { return enabled_; }
     bool wants(uint64_t frame) const { return enabled() && every_ > 0 && frame % uint64_t(every_) == 0; }
+    // The frame is read back here; it is encoded and written while the game goes on.
     void capture(engine::Runtime& runtime, uint64_t frame) {
         if (!wants(frame)) return;
         engine::Renderer* renderer = runtime.getRenderer();
-        std::string path = dir_ + screenshotName(frame);
-        if (!renderer || !renderer->saveFrameToPng(path)) {
-            engine::log("blazewing: cannot write the screenshot %s", path.c_str());
+        engine::ScreenshotWriter::Frame shot = writer_.blankFrame();
+        shot.path = dir_ + screenshotName(frame);
+        if (!renderer || !renderer->copyLastFrame(shot.width, shot.height, shot.rgba)) {
+            engine::log("blazewing: cannot write the screenshot %s", shot.path.c_str());
             ++failures_;
+            return;
         }
+        writer_.write(std::move(shot));
     }
-    int failures() const { return failures_; }
+    // Returns once every screenshot taken is on disk (or has failed).
+    void finish() { writer_.finish(); }
+    int failures() {
+        writer_.finish();
+        return failures_ + writer_.failures();
+    }
 
 private:
     std::string dir_;
     int64_t every_;
     bool enabled_;
     int failures_ = 0;
+    engine::ScreenshotWriter writer_;
 };
 
 // Fixed steps; work handed to other threads is waited for where it is handed off, so the same
@@ -389,6 +400,8 @@ int run(const Options& given) {
         framesRun = window && !replay.replaying() ? runWindowed(*runtime, options, watch)
                                                   : runHeadless(*runtime, options, shots, watch, window);
     }
+    // The run is over only once its last screenshot is written.
+    shots.finish();
     if (battle) battle->report(uint64_t(framesRun));
     const int exitCode = replay.finish(uint64_t(framesRun), 0);
     const bool soundRecorded = engine::AudioEngine::instance().stopCapture();

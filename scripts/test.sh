@@ -31,8 +31,9 @@ LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0" \
 step "ThreadSanitizer build of the tests where host threads meet the game thread"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON -DBW_TSAN=ON \
     -DBW_BUILD_TESTS=ON -DBW_BUILD_BENCH=OFF
-cmake --build "$ROOT/build-tsan" -j "$JOBS" --target dispatcher_test host_thread_test loading_test jobs_test
-for t in dispatcher_test host_thread_test loading_test jobs_test; do
+cmake --build "$ROOT/build-tsan" -j "$JOBS" --target dispatcher_test host_thread_test loading_test jobs_test \
+    screenshot_writer_test
+for t in dispatcher_test host_thread_test loading_test jobs_test screenshot_writer_test; do
     TSAN_OPTIONS="halt_on_error=1" "$ROOT/build-tsan/$t" --gtest_brief=1
 done
 

@@ -63,8 +63,20 @@ struct TouchRecord {
 
 }  // namespace
 
+// The listeners of one custom event in registration order. A removed listener leaves a hole,
+// so that removal is constant time; the holes are squeezed out once they are the majority and
+// no dispatch is walking the list.
+struct CustomList {
+    std::vector<CustomEventListener*> slots;  // retained; null where a listener was removed
+    std::size_t holes = 0;
+};
+
 struct EventHub::Impl {
-    std::unordered_map<std::string, std::vector<CustomEventListener*>> custom;  // retained
+    explicit Impl(const EventHub* owner) : hub(owner) {}
+    const EventHub* hub;
+    // Entries are never erased while a dispatch runs: it holds a reference to its list.
+    std::unordered_map<std::string, CustomList> custom;
+    int dispatching = 0;  // custom dispatches under way (they nest)
     std::vector<EventListener*> bound;    // node-bound, in order of addition; retained
     std::vector<EventListener*> global;   // retained
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
@@ -102,17 +114,46 @@ struct EventHub::Impl {
         return result;
     }
 
+    // Whether `c` sits in this hub's list for its event.
+    CustomList* holding(const CustomEventListener* c) {
+        if (c->hub_ != hub) return nullptr;
+        auto it = custom.find(c->getEventName());
+        if (it == custom.end()) return nullptr;
+        CustomList& list = it->second;
+        return c->slot_ < list.slots.size() && list.slots[c->slot_] == c ? &list : nullptr;
+    }
+
+    void addCustom(CustomEventListener* c) {
+        c->retain();
+        CustomList& list = custom[c->getEventName()];
+        c->hub_ = hub;
+        c->slot_ = list.slots.size();
+        list.slots.push_back(c);
+    }
+
+    void squeeze(CustomList& list) {
+        if (dispatching > 0 || list.holes * 2 <= list.slots.size()) return;
+        std::size_t kept = 0;
+        for (CustomEventListener* c : list.slots) {
+            if (!c) continue;
+            c->slot_ = kept;
+            list.slots[kept++] = c;
+        }
+        list.slots.resize(kept);
+        list.holes = 0;
+    }
+
     void detach(EventListener* l) {
         if (l->removed_) return;
         l->removed_ = true;
         if (l->getKind() == EventListener::Kind::Custom) {
             auto* c = static_cast<CustomEventListener*>(l);
-            auto it = custom.find(c->getEventName());
-            if (it != custom.end()) {
-                auto& list = it->second;
-                list.erase(std::remove(list.begin(), list.end(), c), list.end());
-                if (list.empty()) custom.erase(it);
+            if (CustomList* list = holding(c)) {
+                list->slots[c->slot_] = nullptr;
+                ++list->holes;
+                squeeze(*list);
             }
+            c->hub_ = nullptr;
         } else if (l->node_) {
             bound.erase(std::remove(bound.begin(), bound.end(), l), bound.end());
             auto it = byNode.find(l->node_);
@@ -128,7 +169,7 @@ struct EventHub::Impl {
     }
 };
 
-EventHub::EventHub() : impl_(std::make_unique<Impl>()) {}
+EventHub::EventHub() : impl_(std::make_unique<Impl>(this)) {}
 
 EventHub::~EventHub() {
     removeAllListeners();
@@ -137,21 +178,27 @@ EventHub::~EventHub() {
 CustomEventListener* EventHub::addCustomListener(const std::string& name,
                                                  CustomEventListener::Callback callback) {
     CustomEventListener* listener = CustomEventListener::create(name, std::move(callback));
-    listener->retain();
-    impl_->custom[name].push_back(listener);
+    impl_->addCustom(listener);
     return listener;
 }
 
 void EventHub::dispatchCustomEvent(const std::string& name, void* userData) {
     auto it = impl_->custom.find(name);
     if (it == impl_->custom.end()) return;
-    RetainedSnapshot snapshot(std::vector<EventListener*>(it->second.begin(), it->second.end()));
+    CustomList& list = it->second;
     CustomEvent event{name, userData};
-    for (EventListener* l : snapshot.items()) {
-        if (l->isRemoved() || !l->isEnabled()) continue;
-        auto* c = static_cast<CustomEventListener*>(l);
-        if (c->onEvent) c->onEvent(event);
+    // Nothing is squeezed while this runs, so places stay put; listeners added meanwhile sit
+    // past `end` and are first heard next time.
+    const std::size_t end = list.slots.size();
+    ++impl_->dispatching;
+    for (std::size_t i = 0; i < end; ++i) {
+        CustomEventListener* c = list.slots[i];
+        if (!c || c->isRemoved() || !c->isEnabled() || !c->onEvent) continue;
+        RefPtr<CustomEventListener> keep(c);  // a handler may remove its own listener
+        c->onEvent(event);
     }
+    --impl_->dispatching;
+    impl_->squeeze(list);
 }
 
 void EventHub::addListener(EventListener* listener, Node* node) {
@@ -183,8 +230,11 @@ void EventHub::addGlobalListener(EventListener* listener) {
     }
     if (listener->getKind() == EventListener::Kind::Custom) {
         auto* c = static_cast<CustomEventListener*>(listener);
-        listener->retain();
-        impl_->custom[c->getEventName()].push_back(c);
+        if (c->hub_) {
+            log("EventHub: listener %p is already registered", static_cast<void*>(listener));
+            return;
+        }
+        impl_->addCustom(c);
         return;
     }
     listener->retain();
@@ -196,9 +246,7 @@ void EventHub::removeListener(EventListener* listener) {
     // Only listeners this hub holds are released.
     bool held = false;
     if (listener->getKind() == EventListener::Kind::Custom) {
-        auto it = impl_->custom.find(static_cast<CustomEventListener*>(listener)->getEventName());
-        held = it != impl_->custom.end() &&
-               std::find(it->second.begin(), it->second.end(), listener) != it->second.end();
+        held = impl_->holding(static_cast<CustomEventListener*>(listener)) != nullptr;
     } else if (listener->node_) {
         held = std::find(impl_->bound.begin(), impl_->bound.end(), listener) != impl_->bound.end();
     } else {
@@ -222,11 +270,14 @@ void EventHub::removeListenersForNode(Node* node, bool recursive) {
 
 void EventHub::removeAllListeners() {
     std::vector<EventListener*> all;
-    for (auto& entry : impl_->custom) all.insert(all.end(), entry.second.begin(), entry.second.end());
+    for (auto& entry : impl_->custom)
+        for (CustomEventListener* c : entry.second.slots)
+            if (c) all.push_back(c);
     all.insert(all.end(), impl_->bound.begin(), impl_->bound.end());
     all.insert(all.end(), impl_->global.begin(), impl_->global.end());
     RetainedSnapshot keep(all);
     for (EventListener* l : all) impl_->detach(l);
+    if (impl_->dispatching == 0) impl_->custom.clear();
     for (auto& entry : impl_->touches) {
         for (auto* c : entry.second.claimers) c->release();
         entry.second.touch->release();

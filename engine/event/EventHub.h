@@ -10,6 +10,9 @@
 // Dispatch is safe against changes made by handlers: a listener removed during a dispatch is
 // skipped from then on, one added during a dispatch is first heard by the next dispatch, and
 // dispatches may nest.
+//
+// Adding and removing a custom-event listener take constant time however many listeners an
+// event has, so that short-lived objects (a battle's shots) may each keep one.
 
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@
 
 namespace engine {
 
+class EventHub;
 class Node;
 
 struct CustomEvent {
@@ -50,6 +54,9 @@ private:
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool removed_ = false;
+    // Custom listeners: the hub holding it and its place in that hub's list for its event.
+    const EventHub* hub_ = nullptr;
+    std::size_t slot_ = 0;
 };
 
 class CustomEventListener : public EventListener {

@@ -185,14 +185,15 @@ bool CollisionGrid::updateRect(int handle, const Rect& rect) {
 }
 
 int CollisionGrid::cellX(double x) const {
-    double f = (x - originX_) / cellW_;
+    // By the inverse: monotonic like the quotient, and shapes and queries share it.
+    double f = (x - originX_) * inverseCellW_;
     if (!(f >= 0)) return 0;
     if (f >= columns_) return columns_ - 1;
     return static_cast<int>(f);
 }
 
 int CollisionGrid::cellY(double y) const {
-    double f = (y - originY_) / cellH_;
+    double f = (y - originY_) * inverseCellH_;
     if (!(f >= 0)) return 0;
     if (f >= rows_) return rows_ - 1;
     return static_cast<int>(f);
@@ -252,6 +253,7 @@ void CollisionGrid::build() const {
     originX_ = minX;
     originY_ = minY;
     cellW_ = cellH_ = size;
+    inverseCellW_ = inverseCellH_ = 1.0 / size;
     columns_ = static_cast<int>(cols);
     rows_ = static_cast<int>(rows);
     const int cellCount = columns_ * rows_;

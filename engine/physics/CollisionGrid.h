@@ -91,6 +91,7 @@ private:
     // Built lazily: cells in rows, each listing its shapes in the order they were added.
     mutable bool built_ = false;
     mutable double originX_ = 0, originY_ = 0, cellW_ = 1, cellH_ = 1;
+    mutable double inverseCellW_ = 1, inverseCellH_ = 1;
     mutable int columns_ = 0, rows_ = 0;
     mutable std::vector<int> cellStart_;  // columns_ * rows_ + 1 offsets into cellShapes_
     mutable std::vector<int> cellShapes_;

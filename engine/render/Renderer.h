@@ -4,6 +4,7 @@
 // All positions handed to a renderer are in design coordinates (origin bottom-left, y up).
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -57,6 +58,14 @@ public:
 
     // Writes the last finished frame as a PNG; false when the backend has no pixels.
     virtual bool saveFrameToPng(const std::string& path) { (void)path; return false; }
+    // The last finished frame, RGBA rows top to bottom (the buffer is reused); false when the
+    // backend has no pixels or no finished frame.
+    virtual bool copyLastFrame(int& width, int& height, std::vector<uint8_t>& rgba) const {
+        (void)width;
+        (void)height;
+        (void)rgba;
+        return false;
+    }
     // True when draws have visible effect.
     virtual bool producesPixels() const { return false; }
     // Number of draw calls in the last finished frame (tests and benchmarks).

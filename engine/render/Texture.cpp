@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
@@ -10,20 +12,71 @@ namespace engine {
 
 Texture::~Texture() = default;
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The size a whole PNG file gives in its header: the signature, the header chunk first and the
+// end chunk last (a cut file has none). False for anything else, which is decoded to be known.
+bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    if (bytes.size() < 8 + 25 + 12 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
+        !std::equal(kEnd, kEnd + 12, bytes.end() - 12) || bigEndian32(&bytes[8]) != 13 ||
+        !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR"))
+        return false;
+    const uint32_t w = bigEndian32(&bytes[16]), h = bigEndian32(&bytes[20]);
+    constexpr uint32_t kLargest = 1u << 14;
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+}  // namespace
+
 Texture* Texture::createFromFile(const std::string& name) {
     Files& files = Files::instance();
     const std::string full = files.fullPathFor(name);
     if (full.empty()) return nullptr;
     std::vector<uint8_t> bytes;
-    RgbaImage image;
-    if (!files.readBytes(full, bytes) || !decodeImage(bytes, image)) return nullptr;
+    if (!files.readBytes(full, bytes)) return nullptr;
+    int width = 0, height = 0;
+    if (!pngSize(bytes, width, height)) {
+        // Decoded once to know the file is good; the pixels come back when something reads them.
+        RgbaImage image;
+        if (!decodeImage(bytes, image)) return nullptr;
+        width = image.width;
+        height = image.height;
+    }
     auto* texture = new Texture();
-    texture->width_ = image.width;
-    texture->height_ = image.height;
-    texture->pixels_ = std::move(image.pixels);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->encoded_ = std::move(bytes);
     texture->path_ = full;
     texture->autorelease();
     return texture;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+    if (pixels_.empty() && !encoded_.empty() && !undecodable_) {
+        RgbaImage image;
+        if (decodeImage(encoded_, image) && image.width == width_ && image.height == height_) {
+            pixels_ = std::move(image.pixels);
+        } else {
+            // Logged once: the texture stays without pixels and draws nothing.
+            log("Texture: cannot decode \"%s\"", path_.c_str());
+            undecodable_ = true;
+        }
+    }
+    return pixels_;
+}
+
+void Texture::dropPixels() const {
+    if (encoded_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 Texture* Texture::createFromRGBA(int width, int height, const uint8_t* rgba) {

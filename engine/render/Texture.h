@@ -1,6 +1,10 @@
 #pragma once
 // An image in memory (RGBA, 8 bits per channel, rows top to bottom) and the cache that shares
 // textures by file name. Backends upload pixels lazily and keep their own handles.
+//
+// A texture from a file keeps the file's bytes and decodes its pixels only while someone needs
+// them: a run that draws nothing holds no decoded images, and a backend that keeps its own
+// copy lets the decoded one go (dropPixels). Textures are used on the game thread.
 
 #include <cstdint>
 #include <map>
@@ -17,7 +21,8 @@ namespace engine {
 
 class Texture : public Ref {
   public:
-    // Decodes a PNG or JPG (found through the search paths); null when missing or undecodable.
+    // A PNG or JPG (found through the search paths); null when missing or undecodable. A whole
+    // PNG file is known by its header and decoded when its pixels are first read.
     static Texture* createFromFile(const std::string& name);
     static Texture* createFromRGBA(int width, int height, const uint8_t* rgba);
     // A 1x1 white texture, for plain rectangles.
@@ -26,7 +31,11 @@ class Texture : public Ref {
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // Decoded again from the file's bytes when they were dropped.
+    const std::vector<uint8_t>& getPixels() const;
+    // Frees the decoded pixels of a texture made from a file; they come back with getPixels.
+    // Textures made from pixels keep theirs.
+    void dropPixels() const;
     const std::string& getPath() const { return path_; }
     // Backends attach their uploaded copy here, one per backend object; the texture owns it.
     // Setting null drops the backend's handle.
@@ -40,7 +49,9 @@ class Texture : public Ref {
     Texture() = default;
     ~Texture() override;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> encoded_;  // the file's bytes; empty for textures made from pixels
+    mutable bool undecodable_ = false;
     std::string path_;
     mutable std::map<const void*, std::unique_ptr<BackendHandle>> handles_;
 };

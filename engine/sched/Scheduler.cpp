@@ -83,8 +83,13 @@ struct Scheduler::Impl {
     }
 
     void pruneIfIdle() {
-        if (updating || removedCount == 0) return;
-        if (removedCount * 2 < order.size() && removedCount < 64) return;
+        if (!updating) pruneIfWorth();
+    }
+
+    // Only once the removed are a good part of the list: a pass over it for every few removals
+    // would make a field of short-lived timers cost its size with every removal.
+    void pruneIfWorth() {
+        if (removedCount == 0 || removedCount * 4 < order.size()) return;
         prune();
     }
 
@@ -210,7 +215,7 @@ void Scheduler::update(double frameDt) {
     if (im.updating) return;
     if (!im.frameBegun) ++im.frame;
     im.frameBegun = false;
-    if (im.removedCount > 0) im.prune();
+    im.pruneIfWorth();
 
     const double dt = frameDt * timeScale_;
     im.updating = true;
@@ -243,7 +248,7 @@ void Scheduler::update(double frameDt) {
         target->release();
     }
     im.updating = false;
-    if (im.removedCount > 0) im.prune();
+    im.pruneIfWorth();
 }
 
 }  // namespace engine

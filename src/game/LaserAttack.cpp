@@ -23,7 +23,7 @@ bool LaserAttack::init(Sys::ActionSeg* s, Sys::RemoteAttack* r) {
     if (!Node::init() || !r) return false;
     seg = s;
     record = r;
-    if (!addProjectileBody(this, record)) return false;
+    if (!body_.attach(this, record)) return false;
     bulletHit = std::make_unique<BulletHit>(record);
     return true;
 }
@@ -91,6 +91,10 @@ bool LaserAttack::touches(Model* target) {
     // Wholly inside the band ahead of the origin (the rotation is not considered here).
     if (!(rect.getMinY() > o.y - hw && rect.getMaxY() < o.y + hw)) return false;
     return shooter->isHero() ? rect.getMinX() > o.x : rect.getMaxX() < o.x;
+}
+
+void LaserAttack::draw(engine::Renderer& renderer, const engine::Affine& transform) {
+    body_.draw(renderer, transform);
 }
 
 void LaserAttack::update(float dt) {

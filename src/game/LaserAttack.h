@@ -11,6 +11,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
 #include "game/BulletHit.h"
+#include "game/ProjectileSupport.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ class LaserAttack : public engine::Node {
 
     void start(Model* shooter, const engine::Vec2& offset, float angle, float interval);
     void update(float dt) override;
+    void draw(engine::Renderer& renderer, const engine::Affine& transform) override;
     void doAttack(Model* target);
     // Whether the beam's rectangle, as it stands, meets the target's model rectangle.
     bool touches(Model* target);
@@ -50,6 +52,9 @@ class LaserAttack : public engine::Node {
   protected:
     LaserAttack() = default;
     ENGINE_CREATABLE;
+
+  private:
+    ProjectileBody body_;
 };
 
 }  // namespace game

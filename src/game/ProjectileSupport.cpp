@@ -1,22 +1,60 @@
 #include "game/ProjectileSupport.h"
 
 #include "common/ResCSB.h"
-#include "common/RunningEvents.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Random.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/scene/ShapeNode.h"
 #include "game/GameEvents.h"
 #include "game/Scene.h"
 
 namespace game {
 
-bool addProjectileBody(engine::Node* projectile, const Sys::RemoteAttack* record) {
-    if (!record) return false;
+namespace {
+
+// Loads the record's body looping, centred at its origin; null when it cannot.
+engine::Node* loopingBody(const Sys::RemoteAttack* record) {
     ResCSB* body = Res::createWithCSB(record->model + ".csb");
-    if (!body) return false;
+    if (!body) return nullptr;
     body->getNode()->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    projectile->addChild(body->getNode());
     body->playLoop();
+    return body->getNode();
+}
+
+}  // namespace
+
+engine::Node* projectileLooks(Scene& battle) {
+    static const std::string kName = "projectile_looks";
+    engine::Node* holder = battle.getChildByName(kName);
+    if (!holder) {
+        holder = engine::Node::create();
+        holder->setVisible(false);
+        battle.addChild(holder, 0, kName);
+    }
+    return holder;
+}
+
+bool ProjectileBody::attach(engine::Node* projectile, const Sys::RemoteAttack* record) {
+    if (!record) return false;
+    if (Scene* battle = Scene::_instance) {
+        engine::Node* looks = projectileLooks(*battle);
+        engine::Node* body = looks->getChildByName(record->model);
+        if (!body) {
+            body = loopingBody(record);
+            if (!body) return false;
+            looks->addChild(body, 0, record->model);
+        }
+        shared_ = body;
+        return true;
+    }
+    engine::Node* own = loopingBody(record);
+    if (!own) return false;
+    projectile->addChild(own);
     return true;
+}
+
+void ProjectileBody::draw(engine::Renderer& renderer, const engine::Affine& transform) const {
+    if (shared_) shared_->visit(renderer, transform, true);
 }
 
 void addDebugBox(engine::Node* node, float width, float height) {
@@ -29,14 +67,28 @@ void addDebugBox(engine::Node* node, float width, float height) {
     node->addChild(box, 10);
 }
 
-void listenForShooter(engine::Node* projectile, Model* shooter) {
-    events::listen(projectile, events::kMonsterDead, [] {});
-    events::listen(projectile, events::kHeroDead, [projectile, shooter](const Model* dead) {
-        if (dead == shooter) {
-            projectile->unscheduleUpdate();
-            projectile->removeFromParent();
-        }
-    });
+ShooterWatch::~ShooterWatch() {
+    stop();
+}
+
+void ShooterWatch::stop() {
+    if (!listener_) return;
+    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
+        runtime->getEventHub()->removeListener(listener_.get());
+    listener_ = nullptr;
+}
+
+void ShooterWatch::watch(engine::Node* projectile, Model* shooter) {
+    stop();
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    if (!runtime) return;
+    listener_ = engine::listen(*runtime->getEventHub(), events::kHeroDead,
+                               [projectile, shooter](const Model* dead) {
+                                   if (dead == shooter) {
+                                       projectile->unscheduleUpdate();
+                                       projectile->removeFromParent();
+                                   }
+                               });
 }
 
 float drawLaunchDelay(float delayFloat, int steps) {

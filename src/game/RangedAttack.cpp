@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/ListenerRecorder.h"
 #include "engine/app/Runtime.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
@@ -21,15 +20,13 @@ bool RangedAttack::init(Sys::ActionSeg* s, Sys::RemoteAttack* r) {
     if (!Node::init() || !r) return false;
     seg = s;
     record = r;
-    if (!addProjectileBody(this, record)) return false;
+    if (!body_.attach(this, record)) return false;
     bulletHit = std::make_unique<BulletHit>(record);
     addDebugBox(this, static_cast<float>(record->width), static_cast<float>(record->height));
     return true;
 }
 
-RangedAttack::~RangedAttack() {
-    ListenerRecorder::getInstance()->remove(this);
-}
+RangedAttack::~RangedAttack() = default;
 
 void RangedAttack::start(Model* from, const engine::Vec2& startPoint, Direction dir,
                          const engine::Vec2& extraOffset) {
@@ -41,7 +38,7 @@ void RangedAttack::start(Model* from, const engine::Vec2& startPoint, Direction 
     setScaleX(static_cast<float>(direction));
     setRotation(static_cast<float>(direction) * record->angle);
     rightBound = 2000;
-    listenForShooter(this, from);
+    shooterWatch_.watch(this, from);
     const float r = drawLaunchDelay(record->delayFloat, 10);
     if (!(extraOffset == engine::Vec2()) || record->delayLaunch != 0) {
         launchDelay_ = r;
@@ -73,6 +70,10 @@ engine::Vec2 RangedAttack::pathAt(float t) const {
 void RangedAttack::finish() {
     unscheduleUpdate();
     removeFromParent();
+}
+
+void RangedAttack::draw(engine::Renderer& renderer, const engine::Affine& transform) {
+    body_.draw(renderer, transform);
 }
 
 void RangedAttack::update(float dt) {

@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
 #include "game/BulletHit.h"
+#include "game/ProjectileSupport.h"
 #include "game/Model.h"
 
 class ResCSB;
@@ -24,6 +25,7 @@ class RangedAttack : public engine::Node {
     void start(Model* shooter, const engine::Vec2& startPoint, Direction direction,
                const engine::Vec2& extraOffset);
     void update(float dt) override;
+    void draw(engine::Renderer& renderer, const engine::Affine& transform) override;
     void collision();
     void doAttack(const engine::Vec2& centre);
     // Position relative to the origin after t seconds of flight.
@@ -50,6 +52,8 @@ class RangedAttack : public engine::Node {
 
   private:
     void finish();
+    ShooterWatch shooterWatch_;
+    ProjectileBody body_;
     engine::RetainList<Model> hitHolds_;  // keeps the models of hitSet alive
     float launchDelay_ = 0;
 };

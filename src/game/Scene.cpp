@@ -23,6 +23,7 @@
 #include "game/Hero.h"
 #include "game/Model.h"
 #include "game/Monster.h"
+#include "game/ProjectileSupport.h"
 #include "game/ReelLayer.h"
 #include "game/Session.h"
 #include "player/UserData.h"
@@ -476,6 +477,7 @@ void Scene::releaseHold() {
 void Scene::pauseScene() {
     spawnNode->pause();
     pauseNode(actorLayer);
+    pauseNode(projectileLooks(*this));
     for (Model* m : monsters) pauseNode(m);
     for (EnergyBlock* block : energyBlocks) block->pauseEnergy();
 }
@@ -483,6 +485,7 @@ void Scene::pauseScene() {
 void Scene::resumeScene() {
     spawnNode->resume();
     resumeNode(actorLayer);
+    resumeNode(projectileLooks(*this));
     for (Model* m : monsters) resumeNode(m);
     for (EnergyBlock* block : energyBlocks) block->resumeEnergy();
     pauseCount = 0;

@@ -23,6 +23,7 @@
 #include "game/BattleWindows.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
+#include "game/ProjectileSupport.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
@@ -275,6 +276,7 @@ void Scene::onTouchBase(engine::ui::Widget* button, TouchEventType type) {
     hero->removeChildByName("propEffect_2");
     pauseCount += 1;
     pauseNode(actorLayer);
+    pauseNode(projectileLooks(*this));
     engine::ColorLayer* mask = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 200});
     mask->setScale(2.0f);
     bgLayer->addChild(mask, 999, "mask");
@@ -297,6 +299,7 @@ void Scene::onTouchBase(engine::ui::Widget* button, TouchEventType type) {
                                            hero->setVisible(true);
                                            releaseHold();
                                            resumeNode(actorLayer);
+                                           resumeNode(projectileLooks(*this));
                                            if (cutNode) cutNode->removeFromParent();
                                            skillInProgress = true;
                                            hero->execSkill(skillId);

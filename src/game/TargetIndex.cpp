@@ -1,5 +1,7 @@
 #include "game/TargetIndex.h"
 
+#include <algorithm>
+
 #include "engine/app/Runtime.h"
 #include "game/Model.h"
 #include "game/TargetPick.h"
@@ -19,12 +21,25 @@ void TargetIndex::refresh(const std::vector<Model*>& list) {
     bodies_.clear();
     positions_.clear();
     modelRects_.clear();
+    byAddress_.clear();
     for (std::size_t i = 0; i < list.size(); ++i) {
         Model* t = list[i];
         bodies_.addRect(static_cast<int>(i), hitBodyBox(*t));
         positions_.addCircle(static_cast<int>(i), t->getPosition(), 0);
         modelRects_.addRect(static_cast<int>(i), t->getModelRect());
+        byAddress_.emplace_back(t, i);
     }
+    std::sort(byAddress_.begin(), byAddress_.end());
+}
+
+bool TargetIndex::contains(const std::vector<Model*>& list, const Model* model) const {
+    auto it = std::lower_bound(byAddress_.begin(), byAddress_.end(),
+                               std::pair<const Model*, std::size_t>(model, 0));
+    // The place is checked against the list itself, so an answer is never a stale one.
+    if (it != byAddress_.end() && it->first == model && it->second < list.size() &&
+        list[it->second] == model)
+        return true;
+    return false;
 }
 
 void TargetIndex::queryBodies(const engine::Rect& box, std::vector<int>& out) const {

@@ -5,6 +5,7 @@
 // because the grids return candidates in list order and the exact tests are made again.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/CollisionGrid.h"
@@ -24,6 +25,8 @@ class TargetIndex {
 
     // Indices of the targets whose model rectangle overlaps `rect`, in list order.
     void queryModelRects(const engine::Rect& rect, std::vector<int>& out) const;
+    // Whether `model` (only its address is used) is in `list`, the list last refreshed.
+    bool contains(const std::vector<Model*>& list, const Model* model) const;
 
   private:
     // Cells about the size of a small body, so that shots passing between bodies meet few.
@@ -31,6 +34,8 @@ class TargetIndex {
     engine::CollisionGrid bodies_{kCellSize};
     engine::CollisionGrid modelRects_{kCellSize};
     engine::CollisionGrid positions_{kCellSize};
+    // The list's addresses in address order, each with its place in the list.
+    std::vector<std::pair<const Model*, std::size_t>> byAddress_;
     uint64_t frame_ = UINT64_MAX;
     uint64_t stamp_ = UINT64_MAX;
     const Model* const* data_ = nullptr;

@@ -1,6 +1,8 @@
 #include "game/TargetPick.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/Model.h"
 #include "game/Scene.h"
@@ -76,15 +78,21 @@ std::vector<int> candidatesByModelRect(const std::vector<Model*>& targets,
         for (std::size_t i = 0; i < targets.size(); ++i) out.push_back(static_cast<int>(i));
         return out;
     }
-    std::vector<bool> taken(targets.size(), false);
-    thread_local std::vector<int> found;
+    // Each answer is in list order without repeats, so their union is a merge.
+    thread_local std::vector<int> found, merged;
     for (const engine::Rect& area : areas) {
         index->queryModelRects(area, found);
-        for (int i : found) taken[static_cast<std::size_t>(i)] = true;
+        merged.clear();
+        std::set_union(out.begin(), out.end(), found.begin(), found.end(),
+                       std::back_inserter(merged));
+        out.swap(merged);
     }
-    for (std::size_t i = 0; i < taken.size(); ++i)
-        if (taken[i]) out.push_back(static_cast<int>(i));
     return out;
+}
+
+bool isAmongTargets(const std::vector<Model*>& targets, const Model* model) {
+    if (TargetIndex* index = indexFor(targets)) return index->contains(targets, model);
+    return std::find(targets.begin(), targets.end(), model) != targets.end();
 }
 
 std::vector<Model*> targetsInSquarePlain(const std::vector<Model*>& targets, const engine::Vec2& c,

@@ -34,4 +34,8 @@ std::vector<Model*> targetsInSquarePlain(const std::vector<Model*>& targets, con
 std::vector<int> candidatesByModelRect(const std::vector<Model*>& targets,
                                        const std::vector<engine::Rect>& areas);
 
+// Whether the address `model` is in the list now (compared by address only: `model` may be
+// gone and is never read).
+bool isAmongTargets(const std::vector<Model*>& targets, const Model* model);
+
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ListenerRecorder.h"
 #include "engine/sched/Actions.h"
 #include "game/Model.h"
 #include "game/ProjectileSupport.h"
@@ -20,15 +19,13 @@ bool TrackAttack::init(Sys::ActionSeg* s, Sys::RemoteAttack* r) {
     if (!Node::init() || !r) return false;
     seg = s;
     record = r;
-    if (!addProjectileBody(this, record)) return false;
+    if (!body_.attach(this, record)) return false;
     bulletHit = std::make_unique<BulletHit>(record);
     addDebugBox(this, 60, 20);
     return true;
 }
 
-TrackAttack::~TrackAttack() {
-    ListenerRecorder::getInstance()->remove(this);
-}
+TrackAttack::~TrackAttack() = default;
 
 void TrackAttack::setTarget(Model* t) {
     target = t;
@@ -44,7 +41,7 @@ void TrackAttack::start(Model* from, const engine::Vec2& position, const engine:
     atk = from ? from->getAtk() : 0;
     setPosition(position + launchOffset);
     setRotation(angle);
-    listenForShooter(this, from);
+    shooterWatch_.watch(this, from);
     const float r = drawLaunchDelay(record->delayFloat, 100);
     if (!(extraOffset == engine::Vec2())) {
         launchDelay_ = r;
@@ -64,10 +61,8 @@ void TrackAttack::finish() {
 
 engine::Vec2 TrackAttack::targetPosition() {
     if (target && shooter) {
-        const std::vector<Model*>& targets = shooter->getTargets();
         // Compared by address only: a target that left the list may be gone.
-        if (std::find(targets.begin(), targets.end(), target) != targets.end())
-            lastTargetPos = target->getPosition();
+        if (isAmongTargets(shooter->getTargets(), target)) lastTargetPos = target->getPosition();
     }
     return lastTargetPos;
 }
@@ -102,6 +97,10 @@ float TrackAttack::rotateBullte(float /*dt*/) {
     }
     setRotation(next);
     return next;
+}
+
+void TrackAttack::draw(engine::Renderer& renderer, const engine::Affine& transform) {
+    body_.draw(renderer, transform);
 }
 
 void TrackAttack::update(float dt) {

@@ -8,6 +8,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
 #include "game/BulletHit.h"
+#include "game/ProjectileSupport.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ class TrackAttack : public engine::Node {
     void start(Model* shooter, const engine::Vec2& position, const engine::Vec2& launchOffset,
                float angle, const engine::Vec2& extraOffset);
     void update(float dt) override;
+    void draw(engine::Renderer& renderer, const engine::Affine& transform) override;
     engine::Vec2 targetPosition();
     float rotateBullte(float dt);
     void doAttack(const engine::Vec2& centre);
@@ -45,6 +47,8 @@ class TrackAttack : public engine::Node {
 
   private:
     void finish();
+    ShooterWatch shooterWatch_;
+    ProjectileBody body_;
     float launchDelay_ = 0;
 };
 

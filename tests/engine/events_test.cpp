@@ -124,6 +124,62 @@ TEST_F(EventsTest, NestedDispatchWhoseHandlerRemovesTheOuterListeners) {
     EXPECT_EQ(log, (Log{"hub refresh"}));
 }
 
+TEST_F(EventsTest, ManyListenersComeAndGoAndTheRestAreHeardInRegistrationOrder) {
+    // Removals leave holes that are squeezed out later, in and out of dispatches: neither may
+    // lose a listener, hear a removed one or change the order.
+    std::vector<int> heard;
+    std::vector<CustomEventListener*> listeners;
+    const auto add = [&](int n) {
+        listeners.push_back(hub().addCustomListener("shot", [&heard, n](CustomEvent&) { heard.push_back(n); }));
+    };
+    for (int n = 0; n < 100; ++n) add(n);
+    std::vector<int> expected;
+    for (int n = 0; n < 100; ++n) {
+        if (n % 3 == 0 || n >= 90) hub().removeListener(listeners[std::size_t(n)]);
+        else expected.push_back(n);
+    }
+    for (int n = 100; n < 105; ++n) {
+        add(n);
+        expected.push_back(n);
+    }
+    hub().dispatchCustomEvent("shot");
+    EXPECT_EQ(heard, expected);
+
+    // A handler removing most of those behind it: they are skipped now, and the survivors
+    // keep their order next time.
+    heard.clear();
+    hub().addCustomListener("shot", [&](CustomEvent&) {
+        for (std::size_t i = 0; i + 2 < listeners.size(); ++i) hub().removeListener(listeners[i]);
+    });
+    add(200);
+    hub().dispatchCustomEvent("shot");
+    hub().dispatchCustomEvent("shot");
+    // First pass: everything before the remover, then 200; second: what it left, 104 and 200.
+    std::vector<int> want(expected);
+    want.insert(want.end(), {200, 104, 200});
+    EXPECT_EQ(heard, want);
+
+    // A listener is removed once, and only by the hub holding it.
+    EventHub other;
+    int foreignHeard = 0;
+    CustomEventListener* foreign = other.addCustomListener("shot", [&](CustomEvent&) { ++foreignHeard; });
+    hub().removeListener(foreign);
+    hub().removeListener(listeners.front());
+    other.dispatchCustomEvent("shot");
+    EXPECT_EQ(foreignHeard, 1);
+}
+
+TEST_F(EventsTest, ACustomListenerRegisteredTwiceIsHeardOnce) {
+    int heard = 0;
+    CustomEventListener* l = hub().addCustomListener("E", [&](CustomEvent&) { ++heard; });
+    hub().addGlobalListener(l);
+    hub().dispatchCustomEvent("E");
+    EXPECT_EQ(heard, 1);
+    hub().removeListener(l);
+    hub().dispatchCustomEvent("E");
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(EventsTest, DisabledListenerIsSkippedUntilEnabled) {
     int heard = 0;
     CustomEventListener* l = hub().addCustomListener("E", [&](CustomEvent&) { ++heard; });

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,15 @@ TEST_F(TextureCacheTest, PngAndJpgDecodeToRgbaRowsTopFirst) {
     EXPECT_TRUE(colorNear(texel(jpg, 2, 2), kRed, 40));  // lossy
     EXPECT_TRUE(colorNear(texel(jpg, 13, 13), kWhite, 40));
 
+    // Decoded pixels a backend lets go come back the same from the file's bytes; pixels a
+    // texture was made from are never let go.
+    const std::vector<uint8_t> decoded = png->getPixels();
+    png->dropPixels();
+    EXPECT_EQ(png->getPixels(), decoded);
+    RefPtr<Texture> made(Texture::createFromRGBA(8, 6, decoded.data()));
+    made->dropPixels();
+    EXPECT_EQ(made->getPixels(), decoded);
+
     // A sprite's content size is its image size.
     RefPtr<Sprite> sprite(Sprite::create("pic.png"));
     ASSERT_TRUE(sprite);
@@ -110,9 +120,13 @@ TEST_F(TextureCacheTest, OneTexturePerResolvedFile) {
 
 TEST_F(TextureCacheTest, MissingOrBrokenImagesGiveNullAndAreLoggedOnce) {
     ASSERT_TRUE(Files::instance().writeFile(dir_.file("broken.png"), "not an image"));
+    // A PNG cut short keeps its header but not its end: it is decoded at once, and refused.
+    writeImage("cut.png", 40, 30);
+    std::filesystem::resize_file(dir_.file("cut.png"), std::filesystem::file_size(dir_.file("cut.png")) - 20);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(TextureCache::instance().addImage("ui/none.png"), nullptr);
         EXPECT_EQ(TextureCache::instance().addImage("broken.png"), nullptr);
+        EXPECT_EQ(TextureCache::instance().addImage("cut.png"), nullptr);
         EXPECT_EQ(Sprite::create("ui/none.png"), nullptr);
     }
     EXPECT_EQ(linesMentioning("ui/none.png"), 1);

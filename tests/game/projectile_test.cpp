@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
 
+#include "engine/app/Runtime.h"
 #include "engine/event/TypedEvent.h"
+#include "engine/sched/ActionRunner.h"
 #include "game/BattleFixture.h"
 #include "game/GameEvents.h"
 #include "game/LaserAttack.h"
 #include "game/Line.h"
+#include "game/ProjectileSupport.h"
 #include "game/RangedAttack.h"
 #include "game/TargetPick.h"
 #include "game/TrackAttack.h"
@@ -257,6 +262,30 @@ TEST_F(ProjectileTest, HomingMissileFliesOnToTheLastPositionOfADeadTarget) {
     EXPECT_FLOAT_EQ(t->lastTargetPos.x, 900);
 }
 
+TEST_F(ProjectileTest, ShotsOfOneModelShareOneLoopingBodyThatPausesWithTheField) {
+    addShot(1, {{"speed", 10}});
+    addShot(2, {{"speed", 10}});
+    startBattle();
+    game::Hero* hero = addHero(100, 300);
+    std::vector<game::RangedAttack*> shots;
+    for (int i = 0; i < 3; ++i) shots.push_back(fire(hero, 1 + i % 2, Vec2(300, 100 + 50 * i), game::RIGHT));
+    game::TrackAttack* missile = game::TrackAttack::create(&seg_, shot(1));
+    battle_->actorLayer->addChild(missile, 3);
+    missile->start(hero, Vec2(300, 500), Vec2(), 0, Vec2());
+    step(2);
+    // One body for the one model, none carried by the projectiles themselves.
+    engine::Node* looks = game::projectileLooks(*battle_);
+    EXPECT_EQ(looks->getChildrenCount(), 1u);
+    for (game::RangedAttack* s : shots) EXPECT_EQ(s->getChildrenCount(), 0u);
+    EXPECT_EQ(missile->getChildrenCount(), 0u);
+    engine::ActionRunner* actions = engine::Runtime::getInstance()->getActionRunner();
+    engine::Node* body = looks->getChildren().front();
+    battle_->pauseScene();
+    EXPECT_TRUE(actions->isTargetPaused(body));
+    battle_->resumeScene();
+    EXPECT_FALSE(actions->isTargetPaused(body));
+}
+
 TEST_F(ProjectileTest, BeamHitsOncePerInterval) {
     addShot(1, {{"speed", 0}, {"xplRange", 40}});
     startBattle();
@@ -397,8 +426,14 @@ TEST_F(BroadPhaseTest, PicksWhatThePassOverEveryTargetPicks) {
     hero->lasers.pushBack(beam);
     beam->start(hero, engine::Vec2(), 0, 1);
     int picked = 0, squares = 0, beamHits = 0;
+    // The last scene's monsters, held so that their addresses stay theirs.
+    engine::RetainList<game::Model> left;
     for (int scene = 0; scene < 20; ++scene) {
-        for (game::Model* m : std::vector<game::Model*>(battle_->monsters)) m->removeFromParent();
+        left.clear();
+        for (game::Model* m : std::vector<game::Model*>(battle_->monsters)) {
+            left.pushBack(m);
+            m->removeFromParent();
+        }
         battle_->monsters.clear();
         const int n = 20 + scene * 5;
         for (int i = 0; i < n; ++i) {
@@ -433,7 +468,12 @@ TEST_F(BroadPhaseTest, PicksWhatThePassOverEveryTargetPicks) {
             std::vector<game::Model*> all, found;
             for (game::Model* m : battle_->monsters)
                 if (beam->touches(m)) all.push_back(m);
-            for (int i : game::candidatesByModelRect(battle_->monsters, beam->reach())) {
+            const std::vector<int> candidates =
+                game::candidatesByModelRect(battle_->monsters, beam->reach());
+            EXPECT_TRUE(std::adjacent_find(candidates.begin(), candidates.end(),
+                                           std::greater_equal<int>()) == candidates.end())
+                << "candidates in list order, each once";
+            for (int i : candidates) {
                 game::Model* m = battle_->monsters[static_cast<std::size_t>(i)];
                 if (beam->touches(m)) found.push_back(m);
             }
@@ -441,6 +481,10 @@ TEST_F(BroadPhaseTest, PicksWhatThePassOverEveryTargetPicks) {
             beamHits += static_cast<int>(all.size());
         }
     }
+    // Membership by address, as the homing missiles ask it, against a search of the list.
+    for (game::Model* m : battle_->monsters) EXPECT_TRUE(game::isAmongTargets(battle_->monsters, m));
+    for (game::Model* m : left) EXPECT_FALSE(game::isAmongTargets(battle_->monsters, m));
+    EXPECT_FALSE(game::isAmongTargets(battle_->monsters, hero));
     // The scenes are busy enough for the comparison to mean something.
     EXPECT_GT(picked, 1000);
     EXPECT_GT(squares, 1000);

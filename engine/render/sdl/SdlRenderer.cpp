@@ -66,10 +66,27 @@ void subtract(const SDL_Rect& a, const SDL_Rect& hole, std::vector<SDL_Rect>& ou
 // use) its luminance for the grey filter. Texture-side state is cached so that unchanged
 // colour and blend settings cost no SDL call.
 struct SdlTextureHandle : Texture::BackendHandle {
+    // A part of the image drawn scaled, unrotated and unflipped, kept at its drawn size so
+    // that a software renderer copies it instead of scaling it on every frame. One a slot: it is
+    // made when the same part is drawn at the same size twice running, and replaced when
+    // another size comes twice running.
+    struct Scaled {
+        SDL_Rect source{0, 0, 0, 0};
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;  // null until made
+        int made = 0;                    // copies made for this slot so far
+        Color4B mod{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool sameAs(const SDL_Rect& src, int w, int h) const {
+            return source.x == src.x && source.y == src.y && source.w == src.w &&
+                   source.h == src.h && width == w && height == h;
+        }
+    };
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         Color4B mod{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Scaled scaled;
     };
     SdlRenderer::Impl* owner = nullptr;
     const Texture* source = nullptr;
@@ -102,6 +119,9 @@ struct SdlRenderer::Impl {
     int keptW = 0, keptH = 0;
 
     std::set<const Texture*> uploaded;
+    // Bytes held by scaled copies, which stay within kScaledBudget.
+    std::size_t scaledBytes = 0;
+    static constexpr std::size_t kScaledBudget = std::size_t(32) << 20;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
@@ -224,14 +244,38 @@ struct SdlRenderer::Impl {
         return t;
     }
 
-    SdlTextureHandle::Uploaded* texturePass(const Texture* texture, ColorFilter filter) {
+    SdlTextureHandle::Uploaded& slotFor(const Texture* texture, ColorFilter filter) {
         SdlTextureHandle* handle = handleFor(texture);
-        SdlTextureHandle::Uploaded& slot = filter == ColorFilter::Gray ? handle->gray : handle->normal;
-        if (!slot.texture) slot.texture = upload(texture, filter == ColorFilter::Gray);
-        return slot.texture ? &slot : nullptr;
+        return filter == ColorFilter::Gray ? handle->gray : handle->normal;
     }
 
-    static void setState(SdlTextureHandle::Uploaded& slot, const Color4B& mod, SDL_BlendMode blend) {
+    // The slot with the whole image uploaded; false when it cannot be.
+    bool uploadInto(SdlTextureHandle::Uploaded& slot, const Texture* texture, ColorFilter filter) {
+        if (slot.texture) return true;
+        slot.texture = upload(texture, filter == ColorFilter::Gray);
+        slot.mod = Color4B{255, 255, 255, 255};
+        slot.blend = SDL_BLENDMODE_BLEND;
+        // SDL holds the image now; the texture decodes it again if another copy is asked.
+        texture->dropPixels();
+        return slot.texture != nullptr;
+    }
+
+    // The slot with its upload, for a draw from the whole image.
+    SdlTextureHandle::Uploaded* texturePass(const Texture* texture, ColorFilter filter) {
+        SdlTextureHandle::Uploaded& slot = slotFor(texture, filter);
+        return uploadInto(slot, texture, filter) ? &slot : nullptr;
+    }
+
+    void dropScaled(SdlTextureHandle::Scaled& scaled) {
+        if (scaled.texture) {
+            SDL_DestroyTexture(scaled.texture);
+            scaledBytes -= std::size_t(scaled.width) * std::size_t(scaled.height) * 4;
+        }
+        scaled = SdlTextureHandle::Scaled{};
+    }
+
+    template <class Slot>
+    static void setState(Slot& slot, const Color4B& mod, SDL_BlendMode blend) {
         if (!(slot.mod == mod)) {
             if (slot.mod.r != mod.r || slot.mod.g != mod.g || slot.mod.b != mod.b)
                 SDL_SetTextureColorMod(slot.texture, mod.r, mod.g, mod.b);
@@ -242,6 +286,54 @@ struct SdlRenderer::Impl {
             SDL_SetTextureBlendMode(slot.texture, blend);
             slot.blend = blend;
         }
+    }
+
+    // The slot's copy of `src` at w x h pixels, made (by SDL's own scaling, as a scaled draw
+    // would do it) once the same draw comes twice running; null while there is none. Only
+    // software renderers scale slowly enough for it to pay, and only large draws are kept.
+    SdlTextureHandle::Scaled* scaledCopy(SdlTextureHandle::Uploaded& slot, const Texture* texture,
+                                         ColorFilter filter, const SDL_Rect& src, int w, int h) {
+        constexpr long kMinPixels = 512L * 512L;
+        if (!software || w <= 0 || h <= 0 || long(w) * long(h) < kMinPixels ||
+            (w == src.w && h == src.h))
+            return nullptr;
+        SdlTextureHandle::Scaled& scaled = slot.scaled;
+        // An image drawn at sizes that keep changing is left to SDL's scaling.
+        constexpr int kMostCopies = 2;
+        if (scaled.made >= kMostCopies && !scaled.sameAs(src, w, h)) return nullptr;
+        if (!scaled.sameAs(src, w, h)) {
+            const int made = scaled.made;
+            dropScaled(scaled);
+            scaled.made = made;
+            scaled.source = src;
+            scaled.width = w;
+            scaled.height = h;
+            return nullptr;  // the first time at this size: drawn scaled as it comes
+        }
+        if (!scaled.texture) {
+            const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+            if (scaledBytes + bytes > kScaledBudget || !uploadInto(slot, texture, filter))
+                return nullptr;
+            SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!copy) return nullptr;
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            if (SDL_SetRenderTarget(renderer, copy) != 0) {
+                SDL_DestroyTexture(copy);
+                return nullptr;
+            }
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            setState(slot, Color4B{255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
+            SDL_SetRenderTarget(renderer, previous);
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            scaled.texture = copy;
+            ++scaled.made;
+            scaledBytes += bytes;
+        }
+        return &scaled;
     }
 
     // Triangle list or indexed quads in `vertices`/`indices`, already in pixels. Vertex colours
@@ -266,8 +358,11 @@ struct SdlRenderer::Impl {
 };
 
 SdlTextureHandle::~SdlTextureHandle() {
-    if (normal.texture) SDL_DestroyTexture(normal.texture);
-    if (gray.texture) SDL_DestroyTexture(gray.texture);
+    for (Uploaded* slot : {&normal, &gray}) {
+        if (slot->texture) SDL_DestroyTexture(slot->texture);
+        if (owner) owner->dropScaled(slot->scaled);
+        else if (slot->scaled.texture) SDL_DestroyTexture(slot->scaled.texture);
+    }
     if (owner) owner->uploaded.erase(source);
 }
 
@@ -472,11 +567,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
         return;
     }
 
-    SdlTextureHandle::Uploaded* slot = d.texturePass(quad.texture, quad.filter);
-    if (!slot) {
-        ++d.stats.skipped;
-        return;
-    }
+    SdlTextureHandle::Uploaded& slotRef = d.slotFor(quad.texture, quad.filter);
     const Color4B color = filtered(quad.color, quad.filter);
     const float tw = float(quad.texture->getPixelsWide()), th = float(quad.texture->getPixelsHigh());
     Rect src = quad.source;
@@ -509,6 +600,26 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
         const SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                                int(std::lround(src.size.width)), int(std::lround(src.size.height))};
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        // SDL's software path draws whole pixels: the copy is made at the size it would draw.
+        if (angle == 0 && flip == 0) {
+            if (SdlTextureHandle::Scaled* scaled = d.scaledCopy(slotRef, quad.texture, quad.filter,
+                                                                 srcRect, int(dst.w), int(dst.h))) {
+                Impl::setState(*scaled, color, blend);
+                const SDL_FRect at{dst.x, dst.y, float(scaled->width), float(scaled->height)};
+                const bool drew = d.clippedDraw([&] {
+                    SDL_RenderCopyF(d.renderer, scaled->texture, nullptr, &at);
+                    ++d.stats.copies;
+                });
+                if (drew) ++d.draws;
+                else ++d.stats.skipped;
+                return;
+            }
+        }
+        SdlTextureHandle::Uploaded* slot = d.texturePass(quad.texture, quad.filter);
+        if (!slot) {
+            ++d.stats.skipped;
+            return;
+        }
         Impl::setState(*slot, color, blend);
         const bool drew = d.clippedDraw([&] {
             SDL_RenderCopyExF(d.renderer, slot->texture, &srcRect, &dst, angle, nullptr,
@@ -520,6 +631,11 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
         return;
     }
 
+    SdlTextureHandle::Uploaded* slot = d.texturePass(quad.texture, quad.filter);
+    if (!slot) {
+        ++d.stats.skipped;
+        return;
+    }
     float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
     float v0 = src.getMinY() / th, v1 = src.getMaxY() / th;  // v0: top row
     if (quad.flipX) std::swap(u0, u1);

@@ -46,7 +46,7 @@ public:
     Vec2 designToPixel(const Vec2& design) const;
 
     // The last finished frame, RGBA rows top to bottom; false when there is none.
-    bool copyLastFrame(int& width, int& height, std::vector<uint8_t>& rgba) const;
+    bool copyLastFrame(int& width, int& height, std::vector<uint8_t>& rgba) const override;
 
     // Draw calls split by the path they took in the last finished frame.
     struct Stats {
