@@ -1,5 +1,6 @@
 #include "game/Session.h"
 
+#include "common/Saturate.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
 #include "engine/sched/Actions.h"
@@ -38,13 +39,13 @@ void Session::initSession(int id, int diff) {
     for (int d = 0; d <= 1; ++d) {
         for (int awardId : user->getMapDataByDifficulty(d).recvedAwards)
             if (Sys::AreaAward* award = sys->getAreaAwardById(awardId))
-                awardBonus[award->awardType] += award->awardValue;
+                awardBonus[award->awardType] = saturatingSum(awardBonus[award->awardType], award->awardValue);
     }
     if (UserData::HeroData* active = user->getActiveHero()) {
         heroLevelBefore = active->level;
         for (int nodeId : user->getWarpatternNodeId(active->id))
             if (Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, active->id))
-                awardBonus[node->awardType] += node->awardValue;
+                awardBonus[node->awardType] = saturatingSum(awardBonus[node->awardType], node->awardValue);
     }
 }
 
@@ -90,7 +91,7 @@ void Session::finish() {
 
     if (r.alive && map) {
         r.stars = 1;
-        if (hero->hp >= (hero->maxHp * map->starHP) / 100) {
+        if (hero->hp >= (int64_t(hero->maxHp) * map->starHP) / 100) {
             r.stars += 1;
             r.hpStar = true;
         }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "bridge/JniUtil.h"
+#include "common/Saturate.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -37,7 +38,8 @@ bool take(int& balance, int n) {
 int todayAsNumber() {
     std::tm local{};
     engine::wallClockCalendar(engine::wallClockMillis(), local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    // Wide: a clock far in the future must not wrap the day into the past.
+    return saturateInt((int64_t(local.tm_year) + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
 }
 
 }  // namespace
