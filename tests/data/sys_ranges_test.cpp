@@ -67,6 +67,7 @@ TEST(SysRangesTest, OutOfRangeValuesAreClampedKeepingTheirKind) {
         {"in range", Value(1100), Value(1100)},
         {"text that is no number", Value("lots"), Value("lots")},
     };
+    engine::setLogToStderr(false);
     for (const ClampCase& c : cases) {
         SCOPED_TRACE(c.what);
         ValueList rows{Value(ValueMap{{"id", Value(1)}, {"hpBase", c.given}})};
@@ -75,6 +76,7 @@ TEST(SysRangesTest, OutOfRangeValuesAreClampedKeepingTheirKind) {
         EXPECT_EQ(got.getType(), c.expected.getType());
         EXPECT_EQ(got.asString(), c.expected.asString());
     }
+    engine::setLogToStderr(true);
 }
 
 TEST(SysRangesTest, TheLoaderLogsOneLinePerTableAndFieldNamingTheFirstRow) {

@@ -179,8 +179,12 @@ TEST_F(BadInputProgramTest, TheCheckerNamesEveryOutOfRangeValue) {
 // One row bringing 2147483647 monsters, one a frame: the count is clamped, at most 300 live at
 // once, and the battle still comes to its end within its frame budget.
 TEST_F(BadInputProgramTest, AnEndlessSpawnRowStillEndsItsBattle) {
+    // Without offsets every monster of the row takes the same road, so the wave's length is
+    // the births' and the roads', not that of rows spread ever further off the screen.
     const std::string copy = content({{"sys_teams.xml", 10011,
-                                       {{"cnt", kHugeInt}, {"span", 0}, {"delay", 0}, {"stay", 0}}}});
+                                       {{"cnt", kHugeInt}, {"span", 0}, {"delay", 0}, {"stay", 0},
+                                        {"offsetx", 0}, {"offsety", 0}, {"en_offsetx", 0}, {"en_offsety", 0},
+                                        {"ou_offsetx", 0}, {"ou_offsety", 0}}}});
     const std::string w = writable(profileOwningHero1(40));
     const bwtest::ProcessResult r = bwtest::runBlazewing(
         {"--headless", "--seed", "3", "--clock", "1767225600", "--content", copy, "--writable", w,
