@@ -33,7 +33,7 @@ namespace bwfuzz {
 
 namespace {
 
-constexpr int kBattleFrames = 300;
+constexpr int kBattleFrames = 600;
 constexpr int kDefaultLevel = 1001;
 
 void useContent() {
