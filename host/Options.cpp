@@ -209,7 +209,7 @@ std::string usage(const std::string& program) {
         {"--autoplay", "tap and drag by itself wherever the game waits for the player"},
         {"--log FILE", "also write the log to FILE"},
         {"--debug-cfg", "apply debug_cfg.json from the writable folder at launch"},
-        {"--account-server URL", "base URL of the account server (default: none, no registration)"},
+        {"--account-server URL", "base URL of the account server, no trailing \"/\" (default: none)"},
         {"--clock SECONDS",
          "headless only: the wall clock starts at this Unix time and advances\n"
          "                        with the frames; dates in UTC"},
