@@ -1,8 +1,7 @@
 #include "game/Session.h"
 
+#include "common/RunningEvents.h"
 #include "common/Saturate.h"
-#include "engine/app/Runtime.h"
-#include "engine/event/EventHub.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
@@ -62,8 +61,7 @@ int Session::getAwardValue(int type) const {
 
 void Session::addContHit() {
     ++contHit;
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
-        runtime->getEventHub()->dispatchCustomEvent("cont_hit", &contHit);
+    events::raise(events::kContHit, contHit);
 }
 
 void Session::finish() {
