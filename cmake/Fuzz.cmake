@@ -28,6 +28,8 @@ file(GLOB BW_FUZZ_TARGET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/ta
 add_library(bw_fuzz_targets STATIC ${BW_FUZZ_TARGET_SOURCES})
 target_include_directories(bw_fuzz_targets PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bw_fuzz_targets PUBLIC bw_game PRIVATE PkgConfig::PUGIXML)
+# The battle target flies the built content's levels.
+target_compile_definitions(bw_fuzz_targets PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}")
 
 if(TARGET fuzz_replay_test)
     target_link_libraries(fuzz_replay_test PRIVATE bw_fuzz_targets)
@@ -41,7 +43,7 @@ endif()
 set(BW_FUZZ_PROGRAMS
     plist_fuzz:plistReader layout_fuzz:layoutLoader json_fuzz:jsonWrapper
     save_fuzz:saveLoader reply_fuzz:registrationReply updatelist_fuzz:updateList
-    recording_fuzz:recordingReader)
+    recording_fuzz:recordingReader battle_fuzz:battleFromTables)
 foreach(pair ${BW_FUZZ_PROGRAMS})
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 program)
@@ -51,3 +53,6 @@ foreach(pair ${BW_FUZZ_PROGRAMS})
     target_link_libraries(${program} PRIVATE bw_fuzz_targets)
     target_link_options(${program} PRIVATE -fsanitize=fuzzer)
 endforeach()
+if(TARGET bw_content)
+    add_dependencies(battle_fuzz bw_content)
+endif()

@@ -23,12 +23,15 @@ int registrationReply(const uint8_t* data, std::size_t size);
 int updateList(const uint8_t* data, std::size_t size);
 // The replay file reader, with a write-and-read-back round trip of what it accepts.
 int recordingReader(const uint8_t* data, std::size_t size);
+// A short battle with the pilot, from the built content's tables with some replaced by the
+// input's (a property list, see targets/BattleFuzz.cpp).
+int battleFromTables(const uint8_t* data, std::size_t size);
 
 struct Target {
     const char* name;
     int (*entry)(const uint8_t*, std::size_t);
 };
 // Every target, by the name of its corpus folder.
-extern const Target kTargets[7];
+extern const Target kTargets[8];
 
 }  // namespace bwfuzz

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzzers with clang (folder build-fuzz/) and runs each for SECONDS, one after the
 # other, on a scratch copy of its corpus; new crashers land in fuzz/crashers/TARGET/.
-#   fuzz/run.sh SECONDS [TARGET...]      (targets: plist layout json save reply updatelist recording)
+#   fuzz/run.sh SECONDS [TARGET...]      (targets: plist layout json save reply updatelist recording battle)
 # Afterwards, to fold what a run found into the stored corpus:
 #   build-fuzz/TARGET_fuzz -merge=1 fuzz/corpus/TARGET WORK/TARGET
 # Needs clang and libclang-rt-14-dev (scripts/setup.sh --fuzz installs them).
@@ -10,7 +10,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SECONDS_EACH=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
-TARGETS=${*:-"plist layout json save reply updatelist recording"}
+TARGETS=${*:-"plist layout json save reply updatelist recording battle"}
 BUILD=${BW_FUZZ_BUILD:-"$ROOT/build-fuzz"}
 WORK=${BW_FUZZ_WORK:-"$BUILD/work"}
 JOBS=$(nproc 2>/dev/null || echo 2)

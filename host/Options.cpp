@@ -26,28 +26,30 @@ bool parseSeed(std::string_view text, uint32_t& out) {
     return true;
 }
 
-// Whole seconds from 1970 up to the end of year 9999.
 bool parseClock(std::string_view text, int64_t& out) {
-    constexpr int64_t kLast = 253402300799;
     int64_t value = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
-    if (value < 0 || value > kLast) return false;
+    if (!isClockInRange(value)) return false;
     out = value;
     return true;
 }
 
-// A step above 0 and at most a quarter of a second.
 bool parseStep(std::string_view text, double& out) {
     double value = 0;
     auto r = engine::fromCharsGeneral(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return false;
-    if (!(value > 0 && value <= 0.25)) return false;
+    if (!isStepInRange(value)) return false;
     out = value;
     return true;
 }
 
-// LEVEL or LEVEL:hard.
+}  // namespace
+
+bool isClockInRange(int64_t seconds) { return seconds >= 0 && seconds <= kLastClockSecond; }
+
+bool isStepInRange(double seconds) { return seconds > 0 && seconds <= kLongestStep; }
+
 bool parseBattle(std::string_view text, int& level, bool& hard) {
     hard = false;
     if (size_t colon = text.find(':'); colon != std::string_view::npos) {
@@ -61,8 +63,6 @@ bool parseBattle(std::string_view text, int& level, bool& hard) {
     level = value;
     return true;
 }
-
-}  // namespace
 
 int64_t headlessFrameLimit(const Options& options) {
     if (options.frames > 0) return options.frames;
@@ -153,7 +153,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
                 return error("--account-server needs an http:// or https:// URL, not '" + url + "'");
             }
-            while (url.back() == '/') url.pop_back();
+            if (url.back() == '/')
+                return error("--account-server takes the base URL without a trailing \"/\", not '" + url + "'");
             o.accountServer = url;
         } else if (name == "--clock") {
             if (!value(v)) return error("--clock needs a Unix time in seconds");
@@ -214,7 +215,7 @@ std::string usage(const std::string& program) {
         {"--autoplay", "tap and drag by itself wherever the game waits for the player"},
         {"--log FILE", "also write the log to FILE"},
         {"--debug-cfg", "apply debug_cfg.json from the writable folder at launch"},
-        {"--account-server URL", "base URL of the account server (default: none, no registration)"},
+        {"--account-server URL", "base URL of the account server, no trailing \"/\" (default: none)"},
         {"--clock SECONDS",
          "headless only: the wall clock starts at this Unix time and advances\n"
          "                        with the frames; dates in UTC"},

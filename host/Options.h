@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -64,6 +65,16 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The checks --clock, --step and --battle make, shared with what a recording brings.
+// --clock: whole seconds from 1970 up to the end of year 9999.
+constexpr int64_t kLastClockSecond = 253402300799;
+bool isClockInRange(int64_t seconds);
+// --step: above 0 and at most a quarter of a second.
+constexpr double kLongestStep = 0.25;
+bool isStepInRange(double seconds);
+// --battle: LEVEL (above 0) or LEVEL:hard.
+bool parseBattle(std::string_view text, int& level, bool& hard);
 std::string usage(const std::string& program);
 
 // Exit code for a command line the program refuses.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
@@ -233,6 +236,25 @@ class ReproducibleRun {
     bool wait_;
 };
 
+// The content folder must hold something to play; the writable folder must take the save
+// before anything plays, so a bad one is not found out by a lost profile. Empty when both do.
+std::string folderRefusal(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    if (!fs::exists(content, ec)) return "the content folder " + content + " does not exist";
+    if (!fs::is_directory(content, ec)) return "the content folder " + content + " is not a folder";
+    if (fs::is_empty(content, ec)) return "the content folder " + content + " is empty";
+    const std::string writable = options.writableDir.empty() ? defaultWritableDir() : options.writableDir;
+    if (fs::exists(writable, ec) && !fs::is_directory(writable, ec))
+        return "the writable folder " + writable + " is not a folder";
+    if (!fs::create_directories(writable, ec) && ec)
+        return "cannot create the writable folder " + writable + " (" + ec.message() + ")";
+    if (::access(writable.c_str(), W_OK | X_OK) != 0)
+        return "cannot write into the writable folder " + writable + " (" + std::strerror(errno) + ")";
+    return {};
+}
+
 uint32_t seedFromClock() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
@@ -277,9 +299,6 @@ RunFolders prepareRun(const Options& options) {
     engine::Files& files = engine::Files::instance();
     std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
     std::error_code ec;
-    if (!std::filesystem::is_directory(content, ec)) {
-        engine::log("blazewing: content folder %s not found", content.c_str());
-    }
     // Paths found below a relative root would be taken as relative names again when read.
     if (std::filesystem::path absolute = std::filesystem::absolute(content, ec); !ec)
         content = absolute.string();
@@ -362,6 +381,10 @@ int run(const Options& given) {
     ReplayRun replay(given);
     if (auto refused = replay.refusal()) return *refused;
     const Options& options = replay.options();
+    if (std::string refused = folderRefusal(options); !refused.empty()) {
+        engine::log("blazewing: %s", refused.c_str());
+        return kUsageExitCode;
+    }
     ReproducibleRun reproducible(options, replay.clockStartMillis(), replay.replaying());
     const RunFolders folders = prepareRun(options);
     if (auto failed = replay.begin(folders.content, folders.writable, folders.seed)) return *failed;
@@ -403,7 +426,7 @@ int run(const Options& given) {
     // The run is over only once its last screenshot is written.
     shots.finish();
     if (battle) battle->report(uint64_t(framesRun));
-    const int exitCode = replay.finish(uint64_t(framesRun), 0);
+    const int exitCode = replay.finish(uint64_t(framesRun), battle ? battle->exitCode() : 0);
     const bool soundRecorded = engine::AudioEngine::instance().stopCapture();
 
     runtime->setAfterFrameHook(nullptr);

@@ -19,7 +19,9 @@ class Runtime;
 namespace host {
 
 // Returns the process exit code: 0 on success, 1 when something the run needs failed
-// (launch, the screenshot folder, a screenshot).
+// (launch, the screenshot folder, a screenshot), 2 (one log line, before anything plays) when
+// the content folder is missing, not a folder or empty, or the writable folder cannot be
+// created or written, or --battle names a level the tables do not have.
 int run(const Options& options);
 
 // The steps of a run that the desktop loop and the browser's frame callback share.

@@ -39,9 +39,41 @@ int utcOffsetNow() {
     return static_cast<int>(timegm(&local) - now);
 }
 
+// A recording's texts may hold any byte: NUL and control bytes are shown as %XX, as the file
+// writes them, so a logged line is neither cut short nor split.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char code[4];
+        std::snprintf(code, sizeof code, "%%%02X", c);
+        out += code;
+    }
+    return out;
+}
+
 // A refused or failed replay says why in one line.
 void tell(const std::string& line) {
-    engine::log("%s", line.c_str());
+    engine::log("%s", printable(line).c_str());
+}
+
+// What a recording sets in place of --clock, --step and --battle passes their checks; the
+// first that does not is named.
+std::string badRunSetting(const replay::Recording& r, int& level, bool& hard) {
+    if (r.clockStartMillis < 0 || !isClockInRange(r.clockStartMillis / 1000))
+        return "clock " + std::to_string(r.clockStartMillis) + " is outside 1970 to 9999";
+    for (const replay::RecordedStep& step : r.steps) {
+        if (!isStepInRange(step.seconds))
+            return "the step from frame " + std::to_string(step.frame) + " is not above 0 and at most 0.25 s";
+    }
+    level = 0;
+    hard = false;
+    if (!r.battle.empty() && !parseBattle(r.battle, level, hard))
+        return "battle '" + r.battle + "' is not LEVEL or LEVEL:hard";
+    return {};
 }
 
 }  // namespace
@@ -61,18 +93,17 @@ ReplayRun::ReplayRun(const Options& given) : options_(given) {
             return;
         }
         recording_ = std::move(read.recording);
+        if (std::string bad = badRunSetting(recording_, options_.battleLevel, options_.battleHard); !bad.empty()) {
+            tell("blazewing: refused recording " + given.replayFile + ": " + bad);
+            refusal_ = kReplayRefusedExitCode;
+            return;
+        }
         options_.autoplay = recording_.autoplay;
         options_.accountServer = recording_.accountServer;
         options_.debugConfig = recording_.debugConfig.has_value();
         options_.seed = recording_.seed;
         options_.frames = static_cast<int64_t>(recording_.lastFrame);
         options_.step.reset();
-        options_.battleLevel = 0;
-        options_.battleHard = false;
-        if (!recording_.battle.empty()) {
-            options_.battleHard = recording_.battle.ends_with(":hard");
-            options_.battleLevel = std::atoi(recording_.battle.c_str());
-        }
         clockStart_ = recording_.clockStartMillis;
         return;
     }
@@ -102,7 +133,7 @@ std::optional<int> ReplayRun::begin(const std::string& contentDir, const std::st
         }
         if (recording_.programVersion != kProgramVersion)
             engine::log("replay: recorded with version %s, replaying with %s",
-                        recording_.programVersion.c_str(), kProgramVersion);
+                        printable(recording_.programVersion).c_str(), kProgramVersion);
         std::error_code ec;
         if (fs::exists(writableDir, ec) && !fs::is_empty(writableDir, ec)) {
             tell("blazewing: a replay needs a new or empty --writable folder; " + writableDir +

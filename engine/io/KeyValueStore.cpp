@@ -1,5 +1,7 @@
 #include "engine/io/KeyValueStore.h"
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
@@ -41,6 +43,15 @@ void KeyValueStore::setInteger(const std::string& key, int value) {
     ValueMap map;
     for (const auto& [k, v] : values_) map.emplace(k, Value(v));
     if (!plist::writeMap(map, storePath())) log("KeyValueStore: cannot save %s", key.c_str());
+}
+
+void KeyValueStore::removeStalePartials() {
+    const std::filesystem::path store(storePath());
+    const std::string prefix = std::string(kFileName) + ".part-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path(), ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 void KeyValueStore::reset() {

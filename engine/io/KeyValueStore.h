@@ -15,6 +15,9 @@ public:
     // Forgets the loaded values (the next read loads the file again); for tests and for a
     // change of writable folder.
     void reset();
+    // Removes the partial copies ("UserDefault.xml.part-*") a write cut off by a kill left in
+    // the writable folder; the game calls it at start, before anything writes the store.
+    void removeStalePartials();
 
 private:
     KeyValueStore() = default;

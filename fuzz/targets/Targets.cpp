@@ -2,10 +2,10 @@
 
 namespace bwfuzz {
 
-const Target kTargets[7] = {
+const Target kTargets[8] = {
     {"plist", plistReader}, {"layout", layoutLoader},     {"json", jsonWrapper},
     {"save", saveLoader},   {"reply", registrationReply}, {"updatelist", updateList},
-    {"recording", recordingReader},
+    {"recording", recordingReader}, {"battle", battleFromTables},
 };
 
 }  // namespace bwfuzz

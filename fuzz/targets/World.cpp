@@ -53,6 +53,13 @@ engine::Scene* scene() {
     return w.scene;
 }
 
+void endWorld() {
+    World& w = world();
+    w.runner.reset();
+    w.scene = nullptr;
+    engine::Runtime::destroyInstance();
+}
+
 void runFrames(int frames) {
     scene();
     for (int i = 0; i < frames; ++i) world().runner->step();

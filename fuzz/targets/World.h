@@ -12,6 +12,9 @@ namespace bwfuzz {
 
 // The runtime (dummy video and audio) with a scene that runs; made on the first call.
 engine::Scene* scene();
+// Ends the shared runtime and forgets its scene (the battle target runs runtimes of its own);
+// the next scene() makes them anew.
+void endWorld();
 // Runs `frames` frames of 1/60 s.
 void runFrames(int frames);
 // Small hero, level, skill and artifact tables in Sys (made once).

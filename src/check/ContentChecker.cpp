@@ -9,6 +9,7 @@
 
 #include "data/Sys.h"
 #include "data/SysLoader.h"
+#include "data/SysRanges.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutData.h"
@@ -165,6 +166,13 @@ void ContentChecker::checkDataFiles(Context& c) {
                 report(name, "#" + str(index), "entry is not a dictionary");
             }
             ++index;
+        }
+        for (const sysdata::OutOfRange& bad : sysdata::findOutOfRange(name, records)) {
+            const engine::Value& id = records[bad.row].asMap().count("id") ? records[bad.row].asMap().at("id")
+                                                                            : engine::Value();
+            report(name, id.isNumber() ? id.asString() : "#" + str(int(bad.row)),
+                   bad.field + " " + sysdata::numberText(bad.value) + " is outside " +
+                       sysdata::numberText(bad.low) + ".." + sysdata::numberText(bad.high));
         }
         c.files[name] = std::move(records);
     }

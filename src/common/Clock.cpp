@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/Saturate.h"
 #include "engine/base/Time.h"
 
 namespace {
@@ -21,7 +22,8 @@ int64_t getCurrentTime() {
 }
 
 int32_t getSysTime() {
-    return static_cast<int32_t>(secondsNow());
+    // Past 2038 the count stays at its end rather than wrapping to 1901.
+    return saturateInt(secondsNow());
 }
 
 std::string getTimeStamp() {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "data/SysLoader.h"
+#include "data/SysRanges.h"
 #include "engine/base/Log.h"
 
 using sysdata::Row;
@@ -54,7 +55,12 @@ Sys* Sys::getInstance() {
 
 Sys* Sys::load(const FileSource& source) {
     Sys* sys = engine::Creator::make<Sys>();
-    sys->loadAll(source);
+    // Values outside their ranges are clamped before any record is made of them.
+    sys->loadAll([&source](const std::string& name) {
+        engine::ValueList rows = source(name);
+        sysdata::clampToRanges(name, rows);
+        return rows;
+    });
     return sys;
 }
 

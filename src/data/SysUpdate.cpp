@@ -5,6 +5,7 @@
 
 #include "common/Json.h"
 #include "data/SysLoader.h"
+#include "data/SysRanges.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
@@ -77,6 +78,15 @@ bool install(const std::string& name, const std::string& body) {
         !isRecordArray(root)) {
         engine::log("SysUpdate: %s is not a data table (%s), kept the current copy", name.c_str(),
                     error.empty() ? "not an array of records" : error.c_str());
+        files.remove(temp);
+        return false;
+    }
+    // A table the game would have to clamp is not what the server meant to serve.
+    if (const auto bad = sysdata::findOutOfRange(name, root.asList()); !bad.empty()) {
+        engine::log("SysUpdate: %s has %s %s (%s) outside %s..%s, kept the current copy", name.c_str(),
+                    bad.front().field.c_str(), sysdata::numberText(bad.front().value).c_str(),
+                    sysdata::rowName(root.asList(), bad.front().row).c_str(),
+                    sysdata::numberText(bad.front().low).c_str(), sysdata::numberText(bad.front().high).c_str());
         files.remove(temp);
         return false;
     }

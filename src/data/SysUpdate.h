@@ -3,7 +3,8 @@
 // each one into the writable folder, and from then on resolves those names there.
 //
 // Only the 35 data file names are taken from the list. A file counts as installed once its
-// body arrived with status 200, parsed as a property list of records and replaced the copy
+// body arrived with status 200, parsed as a property list of records whose values are all in
+// their ranges (data/SysRanges.h) and replaced the copy
 // in the writable folder; until then its name keeps resolving to "data/".
 
 #include <atomic>

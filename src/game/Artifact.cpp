@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Saturate.h"
 #include "engine/base/Random.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
@@ -38,8 +39,8 @@ void Artifact::setModel(int model) {
 
 bool Artifact::checkCRI() {
     const int bonus = Session::_instance ? Session::_instance->getAwardValue(9) : 0;
-    const int p = artifactRecord->rateCRI + bonus;
-    return engine::Random::shared().randomInt(1, 1000) <= p * 10;
+    const int p = saturatingSum(artifactRecord->rateCRI, bonus);
+    return engine::Random::shared().randomInt(1, 1000) <= int64_t(p) * 10;
 }
 
 const std::vector<Model*>& Artifact::getTargets() {
@@ -48,10 +49,10 @@ const std::vector<Model*>& Artifact::getTargets() {
 }
 
 void Artifact::initSysData() {
-    atk = artifactRecord->atkBase + artifactRecord->atkStep * (level - 1);
+    atk = statAtLevel(artifactRecord->atkBase, artifactRecord->atkStep, level);
     UserData::HeroData* wearer = UserData::getInstance()->getActiveHero();
     if (wearer && wearer->artifactId == id)
-        atk = static_cast<int>(static_cast<float>(atk) * artifactRecord->atkBuff);
+        atk = saturateInt(static_cast<float>(atk) * artifactRecord->atkBuff);
 }
 
 void Artifact::start() {

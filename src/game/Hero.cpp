@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ShapeNode.h"
 #include "engine/sched/Actions.h"
@@ -52,8 +53,8 @@ void Hero::setModel(int model) {
 }
 
 bool Hero::checkCRI() {
-    const int p = heroRecord->rateCRI + awardValue(9);
-    return engine::Random::shared().randomInt(1, 1000) <= p * 10;
+    const int p = saturatingSum(heroRecord->rateCRI, awardValue(9));
+    return engine::Random::shared().randomInt(1, 1000) <= int64_t(p) * 10;
 }
 
 const std::vector<Model*>& Hero::getTargets() {
@@ -61,12 +62,10 @@ const std::vector<Model*>& Hero::getTargets() {
 }
 
 void Hero::initSysData() {
-    const int l = level - 1;
-    maxHp = hp = heroRecord->hpStep * l + heroRecord->hpBase + awardValue(6);
-    atk = heroRecord->atkStep * l + heroRecord->atkBase + awardValue(7);
-    if (Scene::_instance)
-        atk = static_cast<int>(static_cast<float>(atk) * (1.0f + Scene::_instance->atkBuff));
-    dfs = heroRecord->dfsStep * l + heroRecord->dfsBase + awardValue(8);
+    maxHp = hp = saturatingSum(statAtLevel(heroRecord->hpBase, heroRecord->hpStep, level), awardValue(6));
+    atk = saturatingSum(statAtLevel(heroRecord->atkBase, heroRecord->atkStep, level), awardValue(7));
+    if (Scene::_instance) atk = saturateInt(static_cast<float>(atk) * (1.0f + Scene::_instance->atkBuff));
+    dfs = saturatingSum(statAtLevel(heroRecord->dfsBase, heroRecord->dfsStep, level), awardValue(8));
     speed = 400;
 }
 
@@ -145,7 +144,7 @@ void Hero::sendHp(int shownHp) {
 }
 
 void Hero::heal(float ratio) {
-    const int healed = static_cast<int>(static_cast<float>(hp) + static_cast<float>(maxHp) * ratio);
+    const int healed = saturateInt(static_cast<float>(hp) + static_cast<float>(maxHp) * ratio);
     hp = healed > maxHp ? maxHp : healed;
     sendHp(hp);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/Saturate.h"
 #include "engine/app/Runtime.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
@@ -122,7 +123,7 @@ void LaserAttack::update(float dt) {
 
 void LaserAttack::doAttack(Model* target) {
     if (!target || !shooter) return;
-    target->hurt(static_cast<int>(static_cast<float>(atk) * record->attackRatio), shooter.get(),
+    target->hurt(saturateInt(static_cast<float>(atk) * record->attackRatio), shooter.get(),
                  seg);
     bulletHit->showHitEffect(target, target->getPosition());
     if (shooter->isHero() && Session::_instance) Session::_instance->addContHit();

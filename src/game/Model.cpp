@@ -5,6 +5,7 @@
 
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "common/Shake.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Random.h"
@@ -250,14 +251,13 @@ int Model::getAtk() {
         int skillLevel = 0;
         if (UserData::HeroData* record = UserData::getInstance()->getActiveHero())
             skillLevel = record->getSkillLevel(curSkill->id);
-        a = static_cast<int>(
-            static_cast<float>(a) *
-            (curSkill->atkRateBase + curSkill->atkRateStep * static_cast<float>(skillLevel - 1)));
-        a += curSkill->atkExtBase + (skillLevel - 1) * curSkill->atkExtStep;
+        a = saturateInt(static_cast<float>(a) *
+                        (curSkill->atkRateBase + curSkill->atkRateStep * static_cast<float>(skillLevel - 1)));
+        a = saturatingSum(a, statAtLevel(curSkill->atkExtBase, curSkill->atkExtStep, skillLevel));
         if (curSkill->attackCnt > 0) {
             const float most = static_cast<float>(getTargetMaxHp());
-            if (static_cast<float>(a * curSkill->attackCnt) < 0.3f * most)
-                a = static_cast<int>(0.3f * most / static_cast<float>(curSkill->attackCnt));
+            if (static_cast<float>(int64_t(a) * curSkill->attackCnt) < 0.3f * most)
+                a = saturateInt(0.3f * most / static_cast<float>(curSkill->attackCnt));
         }
     }
     return a;
@@ -270,14 +270,14 @@ int finishDamage(Model* target, Model* attacker, int d, bool& crit) {
     crit = false;
     if (d <= 0) return 1;
     crit = attacker && attacker->checkCRI();
-    if (crit) d = 2 * d;
-    int r = target->getBuff(Sys::Buff::REDUCE_DAMAGE)
-                ? target->getBuff(Sys::Buff::REDUCE_DAMAGE)->value
-                : 0;
+    if (crit) d = saturatingProduct(2, d);
+    int64_t r = target->getBuff(Sys::Buff::REDUCE_DAMAGE)
+                    ? target->getBuff(Sys::Buff::REDUCE_DAMAGE)->value
+                    : 0;
     if (target->isHero() && Session::_instance) r += Session::_instance->getAwardValue(11);
-    d = d + (d * r) / -100;
+    d = saturateInt(d + (d * r) / -100);
     if (d > 0) {
-        d = d * engine::Random::shared().randomInt(97, 103) / 100;
+        d = saturateInt(int64_t(d) * engine::Random::shared().randomInt(97, 103) / 100);
         if (d <= 0) d = 1;
     } else {
         d = 1;
@@ -298,9 +298,9 @@ void Model::hurt(int attack, Model* attacker, Sys::ActionSeg* seg) {
         if (buff && (buff->type == Sys::Buff::HOLD || buff->type == Sys::Buff::STUN))
             addBuff(seg->buff);
     }
-    const int base = std::max(1, attack - dfs);
+    const int base = std::max(1, saturateInt(int64_t(attack) - dfs));
     int d = base;
-    if (seg) d = static_cast<int>(static_cast<float>(base) * seg->atkRate) + seg->atkExt;
+    if (seg) d = saturatingSum(saturateInt(static_cast<float>(base) * seg->atkRate), seg->atkExt);
     bool crit = false;
     d = finishDamage(this, attacker, d, crit);
     d = absorbByShield(d);
@@ -326,7 +326,7 @@ void Model::hurt(int attack, Model* attacker) {
     if (self && self->invincibleTime > 0) return;
     if (self) self->invincibleTime = 0.6f;
     bool crit = false;
-    int d = finishDamage(this, attacker, attack - dfs, crit);
+    int d = finishDamage(this, attacker, saturateInt(int64_t(attack) - dfs), crit);
     d = absorbByShield(d);
     engine::RefPtr<Model> keep(this);
     if (!setDmg(attacker, d, crit)) stopAndRecover();
@@ -356,7 +356,7 @@ void Model::addBuff(int buffId) {
     const int type = record->type;
     removeBuff(type);
     ModelBuff* buff = ModelBuff::create();
-    buff->value = type == Sys::Buff::SHIELD ? record->val * maxHp / 100 : record->val;
+    buff->value = type == Sys::Buff::SHIELD ? saturateInt(int64_t(record->val) * maxHp / 100) : record->val;
     if (type == Sys::Buff::STUN) stopAndRecover();
     if (record->duration > 0) {
         buff->runAction(

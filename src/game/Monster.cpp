@@ -6,6 +6,7 @@
 
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "engine/base/Random.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ShapeNode.h"
@@ -82,16 +83,15 @@ bool Monster::init(int monsterId, int lv, int third) {
             addChild(box, 10);
         }
     }
-    const int l = level - 1;
-    hp = sysMonster->hpBase + sysMonster->hpStep * l;
-    atk = sysMonster->atkBase + sysMonster->atkStep * l;
+    hp = statAtLevel(sysMonster->hpBase, sysMonster->hpStep, level);
+    atk = statAtLevel(sysMonster->atkBase, sysMonster->atkStep, level);
     const std::vector<Sys::Map*>& ordinary = Sys::getInstance()->getMapList();
     if (!ordinary.empty() && Session::_instance && Session::_instance->mapId == ordinary[0]->id) {
         hp /= 2;
         atk /= 2;
     }
     maxHp = hp;
-    dfs = sysMonster->dfsBase + sysMonster->dfsStep * l;
+    dfs = statAtLevel(sysMonster->dfsBase, sysMonster->dfsStep, level);
     skills = Sys::getInstance()->getSkillListByMonsterId(monsterId);
     for (const Sys::Skill* skill : skills) setSkillCD(skill->id, skill->cdTime);
     if (!isBoss()) startDetectionAttack();
@@ -313,7 +313,7 @@ void Monster::doAttack(Hero* hero) {
         }
     }
     const int enemyLevel = scene && scene->map ? scene->map->enemyLevel : 0;
-    hero->hurt(sysMonster->atkBase + enemyLevel * sysMonster->atkStep, this);
+    hero->hurt(statAtLevel(sysMonster->atkBase, sysMonster->atkStep, enemyLevel + 1), this);
     const Sys::Shake* shake = Sys::getInstance()->getShakeById(1);
     if (shake && !shake->needHit && scene) scene->shake(1);
 }

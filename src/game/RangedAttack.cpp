@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Saturate.h"
 #include "engine/app/Runtime.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
@@ -121,7 +122,7 @@ void RangedAttack::doAttack(const engine::Vec2& c) {
     for (Model* t :
          targetsInSquare(shooter->getTargets(), c, static_cast<float>(record->xplRange), &hitSet))
         selected.pushBack(t);
-    const int damage = static_cast<int>(static_cast<float>(atk) * record->attackRatio);
+    const int damage = saturateInt(static_cast<float>(atk) * record->attackRatio);
     for (Model* t : selected) {
         hitSet.insert(t);
         hitHolds_.pushBack(t);

@@ -8,6 +8,7 @@
 #include "common/NodePause.h"
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "common/WindowEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
+#include "engine/sched/Scheduler.h"
 #include "game/Artifact.h"
 #include "game/BattleWindows.h"
 #include "game/EnergyBlock.h"
@@ -334,10 +336,12 @@ void Scene::startSpawn() {
         for (Sys::MapSegSpawn* row : currentWave) {
             rowIndex[row->id] = 0;
             engine::RefPtr<Sys::MapSegSpawn> keep(row);
-            const unsigned repeat = static_cast<unsigned>(row->cnt - 1);
+            // The timer repeats until the row's count is born (birthEnemy stops it): a birth
+            // held back by the live-monster cap is tried again at the next span (or frame).
             spawnNode->schedule(
                 [this, keep](float dt) { birthEnemy(dt, keep.get(), rowIndex[keep->id]); },
-                row->span, repeat, std::max(row->delay, kNoDelay), spawnKey(row));
+                row->span, engine::Scheduler::kRepeatForever, std::max(row->delay, kNoDelay),
+                spawnKey(row));
             activeRows.pushBack(row);
         }
     }
@@ -354,9 +358,10 @@ void Scene::startSpawn() {
 
 void Scene::birthEnemy(float /*dt*/, Sys::MapSegSpawn* row, int& index) {
     engine::RefPtr<Sys::MapSegSpawn> keep(row);
+    if (liveMonsterCount() >= kMaxLiveMonsters) return;
     if (row->enemyId == 0) row->enemyId = 110;
     if (row->enemyId == map->bossId) showBossHp(0);
-    const int level = map->enemyLevel * (difficulty > 0 ? 2 : 1);
+    const int level = saturatingProduct(map->enemyLevel, difficulty > 0 ? 2 : 1);
     Monster* monster = Sys::getInstance()->getMonsterById(row->enemyId)
                            ? Monster::create(row->enemyId, level, 0)
                            : nullptr;
@@ -376,6 +381,16 @@ void Scene::birthEnemy(float /*dt*/, Sys::MapSegSpawn* row, int& index) {
         spawnNode->unschedule(spawnKey(row));
         activeRows.eraseObject(row);
     }
+}
+
+std::size_t Scene::liveMonsterCount() const {
+    std::size_t live = 0;
+    if (!actorLayer) return live;
+    for (engine::Node* node : actorLayer->getChildren()) {
+        auto* monster = dynamic_cast<Monster*>(node);
+        if (monster && !monster->gone) ++live;
+    }
+    return live;
 }
 
 void Scene::earlyWarning() {

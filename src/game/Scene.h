@@ -107,6 +107,11 @@ class Scene : public engine::Layer {
     void update(float dt) override;
     void startSpawn();
     void birthEnemy(float dt, Sys::MapSegSpawn* row, int& index);
+    // Monsters on the actor layer that have neither died nor left; a birth waits while
+    // kMaxLiveMonsters are (the wave goes on until its rows are born), so one spawn row with a
+    // huge count cannot slow the battle to a halt.
+    static constexpr std::size_t kMaxLiveMonsters = 300;
+    std::size_t liveMonsterCount() const;
     void earlyWarning();
     void showBossHp(int unused);
     void onMonsterDead(Monster* monster);

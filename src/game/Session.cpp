@@ -1,6 +1,7 @@
 #include "game/Session.h"
 
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
@@ -37,13 +38,13 @@ void Session::initSession(int id, int diff) {
     for (int d = 0; d <= 1; ++d) {
         for (int awardId : user->getMapDataByDifficulty(d).recvedAwards)
             if (Sys::AreaAward* award = sys->getAreaAwardById(awardId))
-                awardBonus[award->awardType] += award->awardValue;
+                awardBonus[award->awardType] = saturatingSum(awardBonus[award->awardType], award->awardValue);
     }
     if (UserData::HeroData* active = user->getActiveHero()) {
         heroLevelBefore = active->level;
         for (int nodeId : user->getWarpatternNodeId(active->id))
             if (Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, active->id))
-                awardBonus[node->awardType] += node->awardValue;
+                awardBonus[node->awardType] = saturatingSum(awardBonus[node->awardType], node->awardValue);
     }
 }
 
@@ -88,7 +89,7 @@ void Session::finish() {
 
     if (r.alive && map) {
         r.stars = 1;
-        if (hero->hp >= (hero->maxHp * map->starHP) / 100) {
+        if (hero->hp >= (int64_t(hero->maxHp) * map->starHP) / 100) {
             r.stars += 1;
             r.hpStar = true;
         }

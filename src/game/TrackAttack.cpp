@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Saturate.h"
 #include "engine/sched/Actions.h"
 #include "game/Model.h"
 #include "game/ProjectileSupport.h"
@@ -138,7 +139,7 @@ void TrackAttack::doAttack(const engine::Vec2& c) {
     for (Model* t : targetsInSquare(targets, c, static_cast<float>(record->xplRange), nullptr))
         selected.pushBack(t);
     bulletHit->showHitEffect(nullptr, getPosition());
-    const int damage = static_cast<int>(static_cast<float>(atk) * record->attackRatio);
+    const int damage = saturateInt(static_cast<float>(atk) * record->attackRatio);
     for (Model* t : selected) t->hurt(damage, shooter.get(), seg);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -13,6 +14,7 @@
 #include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
+#include "player/UserData.h"
 #include "ui/SceneLoader.h"
 
 namespace host {
@@ -70,6 +72,10 @@ void BattleRun::afterFrame(double step) {
         Loading* title = runtime ? findLoading(runtime->getRunningScene()) : nullptr;
         if (title && title->isWaitingForTap()) {
             requested_ = true;
+            if (!prepareFlight()) {
+                ended_ = true;
+                return;
+            }
             SceneLoader::loadScene(LOADING,
                                    engine::ValueMap{{"id", level_}, {"difficulty", difficulty_}});
         }
@@ -110,7 +116,32 @@ void BattleRun::afterFrame(double step) {
     }
 }
 
+bool BattleRun::prepareFlight() {
+    Sys* sys = Sys::getInstance();
+    if (!sys->getMapById(level_)) {
+        engine::log("blazewing: --battle %d: no such level in sys_maps.xml", level_);
+        refused_ = true;
+        return false;
+    }
+    UserData* user = UserData::getInstance();
+    // A new profile's current hero is an empty record (id 0), not a hero to fly.
+    const UserData::HeroData* active = user->getActiveHero();
+    if (active && active->id != 0) return true;
+    // A designer may start any level from an empty folder: the table's first hero stands in.
+    const std::vector<Sys::Hero*>& heroes = sys->getHeroList();
+    if (heroes.empty()) {
+        engine::log("blazewing: --battle %d: the profile owns no hero and sys_heros.xml has none", level_);
+        refused_ = true;
+        return false;
+    }
+    user->setTrialHero(heroes.front()->id);
+    engine::log("battle %d: the profile owns no hero; hero %d flies as a trial hero at level 1", level_,
+                heroes.front()->id);
+    return true;
+}
+
 void BattleRun::report(uint64_t framesRun) const {
+    if (refused_) return;
     engine::log(
         "battle result: level %d difficulty %d result %s seconds %.2f damage %d shots %d hits %d "
         "stars %d revives %d frames %llu",

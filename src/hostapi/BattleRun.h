@@ -6,6 +6,9 @@
 // program then logs one line:
 //   battle result: level L difficulty D result won|lost|timeout seconds S damage N shots N
 //   hits N stars N revives N frames N
+// A level without its sys_maps.xml row is refused (one line, exitCode() 2, no result line). A
+// profile that owns no hero flies the hero table's first hero as a trial hero at level 1:
+//   battle L: the profile owns no hero; hero H flies as a trial hero at level 1
 // Shots are the hero's projectiles seen leaving; hits are the frames in which a monster's hit
 // points went down, counted per monster (a beam or a piercing shot can hit more than once).
 
@@ -29,15 +32,21 @@ class BattleRun {
     // After each frame, with the frame's step.
     void afterFrame(double step);
     bool ended() const { return ended_; }
+    // 2 when the level was refused, else 0.
+    int exitCode() const { return refused_ ? 2 : 0; }
     // Logs the result line.
     void report(uint64_t framesRun) const;
 
   private:
+    // The level exists and the profile has a hero to fly (a trial one if need be).
+    bool prepareFlight();
+
     int level_;
     int difficulty_;
     bool requested_ = false;
     bool battleSeen_ = false;
     bool ended_ = false;
+    bool refused_ = false;
     std::string result_ = "timeout";
     double seconds_ = 0;
     bool clockRunning_ = false;

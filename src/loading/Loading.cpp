@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/Saturate.h"
 #include "common/SysDef.h"
 #include "common/TakeUp.h"
 #include "data/Sys.h"
@@ -138,7 +139,7 @@ bool Loading::init() {
 }
 
 void Loading::resetDailyCounters() {
-    const int today = std::atoi(getCurrentDate().c_str());
+    const int today = saturateInt(static_cast<int64_t>(std::strtoll(getCurrentDate().c_str(), nullptr, 10)));
     UserData* user = UserData::getInstance();
     if (user->getCurrentTime() >= today) return;
     user->setCurrentTime(today);

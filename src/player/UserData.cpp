@@ -6,6 +6,7 @@
 
 #include "common/JniUtil.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/io/Files.h"
@@ -34,7 +35,8 @@ bool take(int& balance, int n) {
 int todayAsNumber() {
     std::tm local{};
     engine::wallClockCalendar(engine::wallClockMillis(), local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    // Wide: a clock far in the future must not wrap the day into the past.
+    return saturateInt((int64_t(local.tm_year) + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
 }
 
 }  // namespace

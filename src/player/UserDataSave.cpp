@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/XmlText.h"
 #include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/Plist.h"
 #include "player/UserData.h"
 
@@ -277,6 +278,7 @@ void UserData::loadData() {
     }
     engine::Files& files = engine::Files::instance();
     removeStalePartials(savePath);
+    engine::KeyValueStore::instance().removeStalePartials();
     // A ".tmp" is only left complete by the durable write and is newer than the ".bak".
     const std::string names[] = {savePath, savePath + ".tmp", savePath + ".bak"};
     Copy found[3] = {Copy::Missing, Copy::Missing, Copy::Missing};

@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "common/WindowEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
@@ -76,12 +77,13 @@ int BaseUI::calcFighting(int heroId, int level) {
     UserData* profile = UserData::getInstance();
     UserData::HeroData* owned = profile->getHeroById(heroId);
     if (level == 0) level = owned ? owned->level : 1;
-    const int l1 = level - 1;
-    int hp = hero->hpBase + hero->hpStep * l1;
-    int atk = hero->atkBase + hero->atkStep * l1;
-    int dfs = hero->dfsBase + hero->dfsStep * l1;
-    int cri = hero->rateCRI;
-    int b10 = 0, b11 = 0;
+    // Wide sums: a hero's stats at a high level plus every badge may pass the int range.
+    const int64_t l1 = int64_t(level) - 1;
+    int64_t hp = hero->hpBase + hero->hpStep * l1;
+    int64_t atk = hero->atkBase + hero->atkStep * l1;
+    int64_t dfs = hero->dfsBase + hero->dfsStep * l1;
+    int64_t cri = hero->rateCRI;
+    int64_t b10 = 0, b11 = 0;
     // The lit nodes of the active hero count for whichever hero is rated.
     for (int nodeId : profile->getWarpatternNodeId(profile->getHeroId())) {
         Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, 0);
@@ -109,33 +111,32 @@ int BaseUI::calcFighting(int heroId, int level) {
                 break;
         }
     }
-    int force = static_cast<int>(static_cast<float>(hp) + static_cast<float>(atk * 15) *
-                                                              (static_cast<float>(cri) / 100 + 1));
+    int64_t force = saturateInt(static_cast<float>(hp) +
+                                static_cast<float>(atk * 15) * (static_cast<float>(cri) / 100 + 1));
     force += 10 * dfs + 1000 * b11 + b10;
     std::vector<Sys::Skill*> skills = sys->getSkillListByHeroId(heroId);
     for (std::size_t i = 0; i < skills.size() && i < 3; ++i) {
-        force += owned ? skills[i]->atkExtStep * owned->getSkillLevel(skills[i]->id)
+        force += owned ? int64_t(skills[i]->atkExtStep) * owned->getSkillLevel(skills[i]->id)
                        : skills[i]->atkExtStep;
     }
     UserData::HeroData* active = profile->getActiveHero();
     force += calcArtifactFighting(active ? active->artifactId : 0);
-    return force;
+    return saturateInt(force);
 }
 
 int BaseUI::calcArtifactFighting(int artifactId) {
     Sys::Artifact* artifact = Sys::getInstance()->getArtifactById(artifactId);
     if (!artifact) return 0;
     const int level = UserData::getInstance()->getArtifactLevelById(artifactId);
-    const int v = static_cast<int>(
-        static_cast<float>((artifact->atkBase + artifact->atkStep * (level - 1)) * 15) *
-        (static_cast<float>(artifact->rateCRI) / 100 + 1));
+    const int64_t atk = artifact->atkBase + artifact->atkStep * (int64_t(level) - 1);
+    const int v = saturateInt(static_cast<float>(atk * 15) * (static_cast<float>(artifact->rateCRI) / 100 + 1));
     return v / 10;
 }
 
 int BaseUI::calcGameFighting(int mapId) {
     Sys::Map* map = Sys::getInstance()->getMapById(mapId);
     if (!map) return 0;
-    return static_cast<int>(map->enemyLevel * 0.6 * calcFighting(1, 1));
+    return saturateInt(map->enemyLevel * 0.6 * calcFighting(1, 1));
 }
 
 // ---- layout and nodes ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "common/SysDef.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
@@ -92,7 +93,7 @@ int heroLevelCount() {
 
 // The next upgrade of a skill at level `lv`.
 int upgradeCost(const Sys::Skill& skill, int lv) {
-    return skill.upgradeCostBase + skill.upgradeCostStep * (lv - 1);
+    return statAtLevel(skill.upgradeCostBase, skill.upgradeCostStep, lv);
 }
 
 }  // namespace
@@ -431,15 +432,14 @@ void RoleViewScene::loadData() {
 
     int critBonus = 0;
     for (Sys::WarpatternNode* node : sys->getWarpatternNodesByHero(heroId_))
-        if (node && node->awardType == 9) critBonus += node->awardValue;
+        if (node && node->awardType == 9) critBonus = saturatingSum(critBonus, node->awardValue);
     const int top = std::max(levels, 1) - 1;
-    const int l = level - 1;
     Sys::Hero* yardstick = sys->getHeroById(5);
-    const float topHp = static_cast<float>(hero->hpBase + hero->hpStep * top);
-    const float topAtk = static_cast<float>(hero->atkBase + hero->atkStep * top);
-    const float topDfs = static_cast<float>(hero->dfsBase + hero->dfsStep * top);
-    const float crit = static_cast<float>(hero->rateCRI + critBonus);
-    auto topOf = [top](int base, int step) { return static_cast<float>(base + step * top); };
+    auto topOf = [top](int base, int step) { return static_cast<float>(statAtLevel(base, step, top + 1)); };
+    const float topHp = topOf(hero->hpBase, hero->hpStep);
+    const float topAtk = topOf(hero->atkBase, hero->atkStep);
+    const float topDfs = topOf(hero->dfsBase, hero->dfsStep);
+    const float crit = static_cast<float>(saturatingSum(hero->rateCRI, critBonus));
     const float refHp = yardstick ? 1.15f * topOf(yardstick->hpBase, yardstick->hpStep) : 0;
     const float refAtk = yardstick ? topOf(yardstick->atkBase, yardstick->atkStep) : 0;
     const float refDfs = yardstick ? 1.2f * topOf(yardstick->dfsBase, yardstick->dfsStep) : 0;
@@ -449,10 +449,10 @@ void RoleViewScene::loadData() {
         float share;
     };
     const Row rows[] = {
-        {hero->hpBase + hero->hpStep * l, topHp, ratio(topHp, refHp)},
-        {hero->atkBase + hero->atkStep * l, topAtk, ratio(topAtk, refAtk)},
-        {hero->dfsBase + hero->dfsStep * l, topDfs, ratio(topDfs, refDfs)},
-        {hero->rateCRI + critBonus, crit, ratio(crit, 100)},
+        {statAtLevel(hero->hpBase, hero->hpStep, level), topHp, ratio(topHp, refHp)},
+        {statAtLevel(hero->atkBase, hero->atkStep, level), topAtk, ratio(topAtk, refAtk)},
+        {statAtLevel(hero->dfsBase, hero->dfsStep, level), topDfs, ratio(topDfs, refDfs)},
+        {saturatingSum(hero->rateCRI, critBonus), crit, ratio(crit, 100)},
     };
     engine::Node* titles = seekNodeByName(page, "titleNode");
     for (int k = 0; k < 4; ++k) {
@@ -516,8 +516,8 @@ void RoleViewScene::loadSkillData() {
         const float rate = skill->atkRateBase + skill->atkRateStep * static_cast<float>(lv - 1);
         setLabel(info, "txt_atk", std::to_string(static_cast<int>(rate * 100)) + "%");
         setLabel(info, "txt_hurt",
-                 std::to_string(skill->atkExtBase + skill->atkExtStep * (lv - 1)));
-        setLabel(info, "txt_upHurt", std::to_string(skill->atkExtBase + skill->atkExtStep * lv));
+                 std::to_string(statAtLevel(skill->atkExtBase, skill->atkExtStep, lv)));
+        setLabel(info, "txt_upHurt", std::to_string(statAtLevel(skill->atkExtBase, skill->atkExtStep, lv + 1)));
         setLabel(info, "fntTxt_level", GBKToUTF8("lv") + std::to_string(lv));
         const int cost = upgradeCost(*skill, lv);
         setLabel(info, "txt_gold", std::to_string(cost));

@@ -6,6 +6,7 @@
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
 #include "common/RunningEvents.h"
+#include "common/Saturate.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -242,9 +243,9 @@ void WeaponScene::loadData() {
     engine::Node* scene = sceneNode();
     engine::Node* panel = sp::find(scene, "roleBase");
     const int level = user->getArtifactLevelById(artifactId_);
-    const int attackNow = r->atkBase + r->atkStep * (level - 1);
-    const int attackNext = r->atkBase + r->atkStep * level;
-    const int upgradeCost = r->costBase + r->costStep * (level - 1);
+    const int attackNow = statAtLevel(r->atkBase, r->atkStep, level);
+    const int attackNext = statAtLevel(r->atkBase, r->atkStep, level + 1);
+    const int upgradeCost = statAtLevel(r->costBase, r->costStep, level);
     const int starCount = level / 10;
 
     sp::setText(panel, "txt_name", r->name);

@@ -171,6 +171,27 @@ TEST_F(SysUpdateTest, FailedAndInvalidDownloadsKeepTheShippedCopy) {
     EXPECT_TRUE(logged("!!! Network Error !!!  500:"));
 }
 
+// A table the loader would have to clamp is refused whole, with one line naming the value; an
+// in-range one beside it is installed.
+TEST_F(SysUpdateTest, ATableWithAnOutOfRangeValueKeepsTheShippedCopy) {
+    serveList(R"(["sys_heros.xml", "sys_teams.xml"])");
+    serveFile("sys_heros.xml", reply(200, engine::plist::serialize(Value(ValueList{Value(ValueMap{
+                                             {"id", Value(1)}, {"name", Value("Huge")},
+                                             {"hpBase", Value(2147483600)}})}))));
+    serveFile("sys_teams.xml", reply(200, engine::plist::serialize(Value(ValueList{
+                                             Value(ValueMap{{"id", Value(5)}, {"cnt", Value(1000)}})}))));
+    EXPECT_EQ(runUpdate(), 0);
+    EXPECT_FALSE(installed("sys_heros.xml"));
+    EXPECT_TRUE(installed("sys_teams.xml"));
+    EXPECT_EQ(heroNameFromLoader(), "Shipped");
+    EXPECT_FALSE(std::filesystem::exists(writable_.path() / "sys_heros.xml"));
+    EXPECT_FALSE(std::filesystem::exists(writable_.path() / "sys_heros.xml.download"));
+    int lines = 0;
+    for (const auto& line : log_) lines += line.find("SysUpdate: sys_heros.xml") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(logged("SysUpdate: sys_heros.xml has hpBase 2147483600 (id 1) outside 0..1000000000, kept the current copy"));
+}
+
 TEST_F(SysUpdateTest, NamesThatAreNotDataFilesAreNeverRequestedOrWritten) {
     serveList(R"(["../user.xml", "user.xml", "/etc/passwd", "sys_heros.xml", "sys_heros.xml", 7, "SYS_MAPS.XML"])");
     serveFile("sys_heros.xml", reply(200, heroTable("Updated")));

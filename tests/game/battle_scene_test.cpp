@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -177,6 +178,31 @@ TEST_F(BattleSceneTest, WavesFollowEachOtherUpToTheFirstMissingNumber) {
         engine::ReleasePool::instance().drain();
         events_.clear();
     }
+}
+
+// A row of 400 with span 0: one birth a frame up to the live-monster cap, the rest waiting for
+// room; the wave holds while they wait and the row finishes once room is made.
+TEST_F(BattleSceneTest, ASpanZeroRowBringsOneAFrameAndWaitsAtTheLiveMonsterCap) {
+    addLevel(kWaveLevel);
+    addSpawn(kWaveLevel, 1, 0, {{"cnt", 400}, {"span", 0}});
+    startFull(kWaveLevel, 0, 0);
+    std::size_t most = 0;
+    int frames = 0;
+    for (; frames < 600 && fieldMonsters().empty(); ++frames) step(1);
+    for (int f = 0; f < 500; ++f) {
+        const std::size_t before = fieldMonsters().size();
+        step(1);
+        EXPECT_LE(fieldMonsters().size(), before + 1) << "frame " << f;
+        most = std::max(most, fieldMonsters().size());
+    }
+    EXPECT_EQ(most, game::Scene::kMaxLiveMonsters);
+    EXPECT_EQ(battle_->liveMonsterCount(), game::Scene::kMaxLiveMonsters);
+    EXPECT_EQ(battle_->activeRows.size(), 1u) << "the row waits for room";
+    EXPECT_EQ(battle_->waveIndex, 1);
+    killAll();
+    step(150);
+    EXPECT_TRUE(battle_->activeRows.empty()) << "the last 100 came in once there was room";
+    EXPECT_EQ(battle_->liveMonsterCount(), 100u);
 }
 
 TEST_F(BattleSceneTest, RowsWithoutARealMonsterAndHardLevels) {

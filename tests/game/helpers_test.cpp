@@ -157,6 +157,10 @@ TEST_F(ClockTest, ReadingsOfAFixedClock) {
         {1559347200000LL, 1559347200000LL, 1559347200, "1559347200", "20190601"},
         // a new year
         {1704067200000LL, 1704067200000LL, 1704067200, "1704067200", "20240101"},
+        // past 2038 the 32-bit seconds stay at their end instead of wrapping; the last second
+        // --clock allows still has its date
+        {2147483648000LL, 2147483648000LL, 2147483647, "2147483648", "20380119"},
+        {253402300799000LL, 253402300799000LL, 2147483647, "253402300799", "99991231"},
     };
     for (const Case& c : cases) {
         setClock(c.millis);

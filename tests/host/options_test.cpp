@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--clock", "-1"}, "'-1'"},
                       BadCase{{"--headless", "--clock", "2026-01-01"}, "'2026-01-01'"},
                       BadCase{{"--headless", "--clock=253402300800"}, "'253402300800'"},
-                      BadCase{{"--headless", "--clock", "1.5"}, "'1.5'"}));
+                      BadCase{{"--headless", "--clock", "1.5"}, "'1.5'"},
+                      BadCase{{"--account-server", "http://127.0.0.1:9/"}, "trailing \"/\""}));
 
 }  // namespace

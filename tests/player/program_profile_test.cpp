@@ -36,11 +36,12 @@ TEST(ProgramProfileTest, HeadlessRunsWriteAndRotateTheSaveFile) {
 }
 
 TEST(ProgramProfileTest, AccountServerOption) {
-    const char* ok[] = {"blazewing", "--account-server", "http://127.0.0.1:8080/"};
+    const char* ok[] = {"blazewing", "--account-server", "http://127.0.0.1:8080"};
     host::ParsedOptions parsed = host::parseOptions(3, ok);
     ASSERT_EQ(parsed.status, host::ParsedOptions::Status::Run);
     EXPECT_EQ(parsed.options.accountServer, "http://127.0.0.1:8080");
-    for (const char* bad : {"ftp://x", "127.0.0.1", ""}) {
+    // The base URL is taken as given: a trailing "/" would double in every request path.
+    for (const char* bad : {"ftp://x", "127.0.0.1", "", "http://127.0.0.1:8080/", "https://a.example//"}) {
         const char* args[] = {"blazewing", "--account-server", bad};
         EXPECT_EQ(host::parseOptions(3, args).status, host::ParsedOptions::Status::Error) << bad;
     }

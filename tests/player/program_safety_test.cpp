@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player/ProfileFixture.h"
+#include "support/ContentCopy.h"
 
 namespace {
 
@@ -165,18 +166,7 @@ TEST_F(ProgramSafetyTest, RecoveryThroughTheProgram) {
 
 // A content folder like the built one, with one data table replaced.
 std::string contentWithTable(const std::string& folder, const std::string& table, const std::string& text) {
-    const fs::path built(BW_CONTENT_DIR);
-    fs::create_directories(fs::path(folder) / "data");
-    for (const auto& entry : fs::directory_iterator(built)) {
-        if (entry.path().filename() == "data") continue;
-        fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(built / "data")) {
-        if (entry.path().filename() == table) continue;
-        fs::create_symlink(entry.path(), fs::path(folder) / "data" / entry.path().filename());
-    }
-    writeFile(folder + "/data/" + table, text);
-    return folder;
+    return bwtest::contentWithTables(folder, {{table, text}});
 }
 
 TEST_F(ProgramSafetyTest, AGarbageHeroTableKeepsTheHeroesForWhenItIsRestored) {
