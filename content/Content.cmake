@@ -66,9 +66,13 @@ foreach(group ${BW_ARTGEN_GROUPS})
 endforeach()
 
 # ---- sounds: "sound/" + name + ".ogg" ---------------------------------------------------------
+set(BW_MUSIC_NAMES bgm_main bgm_battle bgm_bossbattle fail-loop resurrection-loop)
+# Vorbis quality per kind: the music is listened to; the effects are short, busy and heard
+# under the music, where a lower rate is not heard (and the page downloads less).
+set(BW_MUSIC_QUALITY 1)
+set(BW_EFFECT_QUALITY 0)
 set(BW_SOUND_NAMES
-    # music loops
-    bgm_main bgm_battle bgm_bossbattle fail-loop resurrection-loop
+    ${BW_MUSIC_NAMES}
     # interface and battle effects
     common_button common_backbutton start_fight wingcry buy_success get_something levelup
     updateskill_success lucky_draw win selHero light_Runes flyOut battleend aoyi3
@@ -83,11 +87,16 @@ file(MAKE_DIRECTORY ${BW_SOUND_WORK_DIR})
 foreach(name ${BW_SOUND_NAMES})
     set(wav ${BW_SOUND_WORK_DIR}/${name}.wav)
     set(ogg ${BW_CONTENT_DIR}/sound/${name}.ogg)
+    if(name IN_LIST BW_MUSIC_NAMES)
+        set(quality ${BW_MUSIC_QUALITY})
+    else()
+        set(quality ${BW_EFFECT_QUALITY})
+    endif()
     add_custom_command(OUTPUT ${ogg}
         COMMAND $<TARGET_FILE:bw_soundgen> ${name} ${wav}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${BW_CONTENT_DIR}/sound
-        COMMAND ${BW_OGGENC} --quiet --quality 3 --output ${ogg} ${wav}
-        DEPENDS bw_soundgen
+        COMMAND ${BW_OGGENC} --quiet --quality ${quality} --output ${ogg} ${wav}
+        DEPENDS bw_soundgen ${CMAKE_CURRENT_LIST_FILE}
         VERBATIM)
     list(APPEND BW_CONTENT_OUTPUTS ${ogg})
 endforeach()
