@@ -58,7 +58,6 @@ public:
     engine::Label* getProgressLabel() const { return progressLabel; }
     engine::Node* getTitleNode() const { return titleNode_; }
     bool isWaitingForTap() const { return touchListener.get() != nullptr; }
-    bool isWaitingForContent() const { return waitFor_ != 0; }
 
 protected:
     Loading() = default;

@@ -180,12 +180,6 @@ class Browser:
         self.pump(0.05)
         return len(self._held)
 
-    def run_to_console(self, text, budget_ms, timeout=600):
-        """Runs the page on virtual time until a console line holds `text` (fetches do not
-        hold the time: a held request would stop it)."""
-        self.call("Emulation.setVirtualTimePolicy", {"policy": "advance", "budget": budget_ms})
-        return self.wait_for_console(text, timeout)
-
     def wait_for_console(self, text, timeout):
         """Seconds (since navigation) of the first console line containing `text`."""
         deadline = time.monotonic() + timeout

@@ -159,7 +159,7 @@ class Browser:
     def _handle(self, message):
         method = message.get("method")
         params = message.get("params", {})
-        if method == "log.entryAdded":
+        if method == "log.entryAdded" and params.get("type") == "console":
             self.console.append((time.monotonic() - self._started, params.get("text") or ""))
             self.console_times.append(params.get("timestamp", 0))
         elif method == "network.beforeRequestSent" and params.get("isBlocked"):
@@ -220,11 +220,6 @@ class Browser:
             message = self._receive(left)
             if message is not None:
                 self._handle(message)
-
-    def run_to_console(self, text, budget_ms, timeout=600):
-        """Runs the page until a console line holds `text` (a real-time browser: the budget
-        only bounds the wait)."""
-        return self.wait_for_console(text, max(timeout, budget_ms / 1000 * 4))
 
     def evaluate(self, expression):
         """The expression's value (awaited when it is a promise), passed back as JSON."""

@@ -424,11 +424,9 @@ def test_boot_pack_first(module, server, native, out, scratch):
         browser.open("about:blank")
         browser.hold_requests(rest)
         browser.navigate(server.page(TUTORIAL_FRAMES))
+        # In real time in both browsers: a held request would stop Chromium's virtual time.
         browser.wait_for_console(f"seed {SEED}", 120)
-        if browser.has_virtual_time:
-            browser.run_to_console(waiting, TUTORIAL_FRAMES * 1000 // 60)
-        else:
-            browser.wait_for_console(waiting, 300)
+        browser.wait_for_console(waiting, 300)
         title = title_time(browser)
         arrived = browser.evaluate("Module.bwPacks.allArrived()")
         held = browser.held_count()
@@ -444,16 +442,9 @@ def test_boot_pack_first(module, server, native, out, scratch):
         browser.pump(1.0)
         check(not any("has arrived" in line for _, line in browser.console), "it waits while the pack is held")
         browser.release_requests()
-        if browser.has_virtual_time:
-            browser.run_to_console("Loading: the content of screen 3 has arrived", 20000)
-        else:
-            browser.wait_for_console("Loading: the content of screen 3 has arrived", 120)
-        after = game_lines([line for _, line in browser.console])
+        browser.wait_for_console("Loading: the content of screen 3 has arrived", 120)
         nxt = desktop[at] if at < len(desktop) else "(none)"
-        if browser.has_virtual_time:
-            browser.run_to_console(nxt, 10000)
-        else:
-            browser.wait_for_console(nxt, 60)
+        browser.wait_for_console(nxt, 60)
         after = game_lines([line for _, line in browser.console])
         check(nxt in after[at:], f"once the pack is let through the screen comes up (its first line {nxt!r})")
 
@@ -563,6 +554,42 @@ def test_conversions(out, scratch):
           "every number's text reads back as the same number in the browser build")
 
 
+def test_packs(out):
+    print("-- every content file is in one pack, in the pack's bytes", flush=True)
+    content = os.path.join(out, "native", "content")
+    with open(os.path.join(out, "packs.json")) as f:
+        packs = json.load(f)["packs"]
+    seen, wrong = {}, []
+    for pack in packs:
+        with open(os.path.join(out, pack["url"]), "rb") as f:
+            data = f.read()
+        check(len(data) == pack["bytes"], f"the {pack['name']} pack is as long as the list says ({len(data)} bytes)")
+        for entry in pack["files"]:
+            path, offset, length = entry[:3]
+            seen[path] = seen.get(path, 0) + 1
+            with open(os.path.join(content, path), "rb") as f:
+                source = f.read()
+            if len(entry) > 3:
+                with open(os.path.join(content, entry[3]), "rb") as f:
+                    same = f.read() == source
+            elif path.endswith(".png"):
+                same = data[offset:offset + 8] == source[:8] and length <= len(source)
+            else:
+                same = data[offset:offset + length] == source
+            if not same:
+                wrong.append(path)
+    files = set()
+    for folder, dirs, names in os.walk(content):
+        dirs[:] = [d for d in dirs if not d.startswith(".")]
+        files.update(os.path.relpath(os.path.join(folder, n), content) for n in names if not n.startswith("."))
+    check(set(seen) == files and all(n == 1 for n in seen.values()),
+          f"each of the {len(files)} content files is in exactly one pack ({len(set(seen) ^ files)} amiss)")
+    check(not wrong, f"with its bytes (PNG files no longer than the drawn ones) ({wrong[:5]})")
+    boot = {entry[0] for entry in packs[0]["files"]}
+    check(packs[0]["name"] == "boot" and "blazewingUI/loading.csb" in boot and "scene/scene2_1.png" not in boot,
+          "the boot pack comes first, with the title's layout and without the later levels' backdrops")
+
+
 # ---- the whole road (--full-road) --------------------------------------------------------------
 def test_full_road(server, native, scratch):
     print("-- the whole autoplayed road, to the quit window, logs as the desktop does", flush=True)
@@ -663,6 +690,7 @@ def main():
     try:
         group = "node"
         test_conversions(args.out, scratch)
+        test_packs(args.out)
         other = build_other_version(args.out, scratch)
         figures[chrome.NAME] = run_browser(chrome, args, server, scratch, other)
         with firefox.VirtualDisplay():
