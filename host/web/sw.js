@@ -6,8 +6,9 @@
 // the cache does not hold yet is fetched and kept there. The page itself is fetched from the
 // network first, so a new version is seen on the next load; without a network the cached page
 // of the last complete version answers. Once a page has every file of its version (the
-// background packs included) it says so ("complete"); the worker then adds the page, the
-// manifest and the icons, marks the version complete and deletes the other versions' caches.
+// background packs included) it says so ("complete", with the files' addresses); the worker
+// then fetches any of them it does not hold, adds the page, the manifest and the icons, marks
+// the version complete and deletes the other versions' caches.
 
 const PREFIX = "blazewing-";
 const COMPLETE = "complete-version";  // the mark of a cache that holds a whole version
@@ -85,9 +86,13 @@ self.addEventListener("fetch", (event) => {
   }
 });
 
-async function keep(version) {
+async function keep(version, files) {
   const name = PREFIX + version;
   const cache = await caches.open(name);
+  // A file the page fetched before this worker answered for it is fetched again.
+  for (const file of files) {
+    if (!(await cache.match(file))) await cache.add(file);
+  }
   await cache.addAll(SHELL);
   await cache.put(COMPLETE, new Response(version));
   const dropped = [];
@@ -103,7 +108,7 @@ async function keep(version) {
 self.addEventListener("message", (event) => {
   const message = event.data || {};
   if (message.type !== "complete" || !message.version) return;
-  event.waitUntil(keep(message.version).then(
+  event.waitUntil(keep(message.version, message.files || []).then(
     (dropped) => event.source.postMessage({ type: "kept", version: message.version, dropped }),
     (error) => event.source.postMessage({ type: "not kept", version: message.version, error: String(error) })));
 });

@@ -1,11 +1,6 @@
 """Headless Chromium for the browser tests: started with a profile folder and driven over the
-DevTools protocol on a pipe (no port, nothing listening). Pages run in real time, or for a
-budget of virtual time as --virtual-time-budget gives it.
-
---virtual-time-budget on the command line starts virtual time with the navigation: while the
-page's program compiles (off the main thread) nothing holds virtual time, so a budget can be
-spent before the program runs at all. Here the budget starts once the page says its program
-runs. Only pages on 127.0.0.1 are opened.
+DevTools protocol on a pipe (no port, nothing listening). Pages run in real time. Only pages
+on 127.0.0.1 are opened.
 
 The page's service worker is a target of its own: the browser session attaches to it as it
 starts (paused until then), so that taking the network away or holding requests reaches the
@@ -32,7 +27,6 @@ class Browser:
     """A headless Chromium driven over --remote-debugging-pipe, in real time."""
 
     name = NAME
-    has_virtual_time = True
 
     def __init__(self, profile, size=(1334, 750)):
         self._size = size
@@ -204,21 +198,6 @@ class Browser:
             message = self._receive(left)
             if message is not None:
                 self._handle(message)
-
-    def run_virtual_time(self, budget_ms, timeout=600):
-        """Lets the page run `budget_ms` of virtual time (timers fire as fast as the page can
-        take them; the page's network fetches hold it), as --virtual-time-budget does, and
-        returns once the budget is spent."""
-        self.call("Emulation.setVirtualTimePolicy",
-                  {"policy": "pauseIfNetworkFetchesPending", "budget": budget_ms})
-        deadline = time.monotonic() + timeout
-        while True:
-            message = self._receive(max(0.0, deadline - time.monotonic()))
-            if message is None:
-                raise TimeoutError(f"virtual time budget of {budget_ms} ms not spent in {timeout} s")
-            if message.get("method") == "Emulation.virtualTimeBudgetExpired":
-                return
-            self._handle(message)
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]

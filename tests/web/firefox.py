@@ -107,7 +107,6 @@ class Browser:
     """A headless Firefox on a profile folder of its own, in real time."""
 
     name = NAME
-    has_virtual_time = False
 
     def __init__(self, profile, size=(1334, 750)):
         self._size = size
@@ -132,6 +131,7 @@ class Browser:
         self._started = time.monotonic()
         self._held = []
         self._intercept = None
+        self._offline_intercept = None
         self.call("session.new", {"capabilities": {}})
         self.call("session.subscribe", {"events": ["log.entryAdded", "network.beforeRequestSent"]})
 
@@ -163,16 +163,22 @@ class Browser:
             self.console.append((time.monotonic() - self._started, params.get("text") or ""))
             self.console_times.append(params.get("timestamp", 0))
         elif method == "network.beforeRequestSent" and params.get("isBlocked"):
-            self._held.append(params["request"]["request"])
+            if self._offline_intercept in params.get("intercepts", []):
+                self._send("network.failRequest", {"request": params["request"]["request"]})
+            else:
+                self._held.append(params["request"]["request"])
 
     def _receive(self, timeout):
         text = self._ws.receive(timeout)
         return json.loads(text) if text is not None else None
 
-    def call(self, method, params=None, timeout=60):
+    def _send(self, method, params):
         self._next_id += 1
-        wanted = self._next_id
-        self._ws.send(json.dumps({"id": wanted, "method": method, "params": params or {}}))
+        self._ws.send(json.dumps({"id": self._next_id, "method": method, "params": params}))
+        return self._next_id
+
+    def call(self, method, params=None, timeout=60):
+        wanted = self._send(method, params or {})
         deadline = time.monotonic() + timeout
         while True:
             message = self._receive(max(0.0, deadline - time.monotonic()))
@@ -244,8 +250,14 @@ class Browser:
 
     def set_offline(self, offline):
         """Takes the network away from the page (and its service worker), or gives it back."""
-        # Everywhere, not only in the page: the service worker fetches for it.
+        # The emulation covers the page; the service worker's own fetches are failed through a
+        # request intercept that covers every request.
         self.call("emulation.setNetworkConditions", {"networkConditions": {"type": "offline"} if offline else None})
+        if offline and not self._offline_intercept:
+            self._offline_intercept = self.call("network.addIntercept", {"phases": ["beforeRequestSent"]})["intercept"]
+        elif not offline and self._offline_intercept:
+            self.call("network.removeIntercept", {"intercept": self._offline_intercept})
+            self._offline_intercept = None
 
     def hold_requests(self, url):
         """Requests for `url` (any query) wait until release_requests()."""

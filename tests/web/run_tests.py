@@ -5,8 +5,8 @@ Chromium (software GL, DevTools protocol on a pipe) and in headless Firefox (Web
 browser test runs in both browsers with the same assertions:
 
   1. The autoplayed page with a seed and a clock logs what the desktop's headless run with the
-     same options logs, line for line ("SceneDef->1", "SceneDef->2", "wave 1/..." among them);
-     Chromium runs it on a budget of virtual time. The screenshot taken in the battle
+     same options logs, line for line ("SceneDef->1", "SceneDef->2", "wave 1/..." among them).
+     The screenshot taken in the battle
      (build-web/shot-battle-<browser>.png) is not a single colour.
   2. Two loads of the page with one browser profile: the second loads the profile the first
      saved (its newbieGuideCnt moved on from a fresh profile's). Offline: with the network taken
@@ -143,6 +143,9 @@ class Server:
     def request_count(self):
         return len(self._server.requests)
 
+    def requests_since(self, count):
+        return self._server.requests[count:]
+
     def page(self, frames=None):
         """The autoplayed page; without a frame count it runs until the autoplay's road ends."""
         query = f"autoplay=1&seed={SEED}&clock={CLOCK}" + (f"&frames={frames}" if frames else "")
@@ -227,13 +230,11 @@ def first_index(lines, prefix):
 
 # ---- running the page ---------------------------------------------------------------------
 def run_frames(browser, frames, timeout=600):
-    """Runs an opened page (with a clock) to its frame count: on virtual time where the browser
-    has it, else in real time."""
+    """Runs an opened page (with a clock: each frame is a fixed step, whatever the time) to its
+    frame count, in real time: the background pack's fetch goes through the service worker,
+    whose fetches Chromium's virtual time does not wait for."""
     browser.wait_for_console(f"seed {SEED}", 120)
-    if browser.has_virtual_time:
-        browser.run_virtual_time(frames * 1000 // 60 + 3000, timeout)
-    else:
-        browser.wait_for_console(f"web: stopped after {frames} frames", timeout)
+    browser.wait_for_console(f"web: stopped after {frames} frames", timeout)
 
 
 def title_time(browser, timeout=120):
@@ -313,7 +314,7 @@ def load_and_save(module, server, profile, frames, timeout, measure=None, offlin
             browser.wait_for_console("is kept for offline use", 120)
         count = guide_count(browser)
         titled = bool(browser.evaluate("performance.getEntriesByName('bw-title').length"))
-        return count, [line for _, line in browser.console], server.request_count() - before, titled
+        return count, [line for _, line in browser.console], server.requests_since(before), titled
 
 
 def measure_battle(figures):
@@ -343,7 +344,7 @@ def test_profile_survives_a_reload_and_the_network(module, server, scratch, figu
           f"the first load's newbieGuideCnt moved on from a fresh profile's ({fresh} -> {first})")
     check(second == first, f"the second load saved the newbieGuideCnt it loaded ({second}, first {first})")
     offline, offline_console, requests, titled = load_and_save(module, server, shared, TITLE_FRAMES, 120, offline=True)
-    check(requests == 0, f"with the network taken away no request reached the server ({requests})")
+    check(not requests, f"with the network taken away no request reached the server ({requests})")
     check(titled, "the offline load shows the title")
     check(offline == first, f"and loads the saved profile (newbieGuideCnt {offline}, saved {first})")
     check(not any("could not be loaded" in line or "did not arrive" in line for line in offline_console),
@@ -604,7 +605,6 @@ def test_full_road(server, native, scratch):
     with chrome.Browser(os.path.join(scratch, "profile-road")) as browser:
         browser.open(server.page())
         browser.wait_for_console(f"seed {SEED}", 120)
-        browser.call("Emulation.setVirtualTimePolicy", {"policy": "pauseIfNetworkFetchesPending", "budget": 3600000})
         browser.wait_for_console("web: stopped after", 1800)
         page = game_lines([line for _, line in browser.console])
     check(page == desktop, f"the page's {len(page)} game lines are the desktop's {len(desktop)}, line for line")

@@ -16,7 +16,7 @@ The version is V and a digest of the program (blazewing.js, blazewing.wasm, alre
 and the packs, so that any rebuild that changes what the page loads is a new version.
 
 PNG files are recompressed losslessly with optipng (when given) and kept in --work, where a
-file is only redone when its source changed. Prints the packs' sizes.
+file is only redone when its source's bytes changed. Prints the packs' sizes.
 """
 
 import argparse
@@ -63,7 +63,7 @@ def content_files(root):
 
 
 class PngCache:
-    """Losslessly recompressed copies of the PNG files, redone only when a source changed."""
+    """Losslessly recompressed copies of the PNG files, redone only when a source's bytes changed."""
 
     def __init__(self, work, optipng):
         self._folder = os.path.join(work, "png")
@@ -77,8 +77,10 @@ class PngCache:
 
     @staticmethod
     def _stamp(source):
-        st = os.stat(source)
-        return f"{st.st_size}:{st.st_mtime_ns}"
+        # By the bytes: a redrawn picture that came out the same (artgen is deterministic) is
+        # not recompressed again.
+        with open(source, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
 
     def _optimise(self, rel, source):
         target = os.path.join(self._folder, rel)
