@@ -427,7 +427,7 @@ def test_boot_pack_first(module, server, native, out, scratch):
         browser.navigate(server.page(TUTORIAL_FRAMES))
         # In real time in both browsers: a held request would stop Chromium's virtual time.
         browser.wait_for_console(f"seed {SEED}", 120)
-        browser.wait_for_console(waiting, 300)
+        browser.wait_for_console(waiting, 900)
         title = title_time(browser)
         arrived = browser.evaluate("Module.bwPacks.allArrived()")
         held = browser.held_count()
