@@ -89,12 +89,14 @@ self.addEventListener("fetch", (event) => {
 async function keep(version, files) {
   const name = PREFIX + version;
   const cache = await caches.open(name);
-  // A file the page fetched before this worker answered for it is fetched again.
-  for (const file of files) {
-    if (!(await cache.match(file))) await cache.add(file);
+  if (!(await cache.match(COMPLETE))) {
+    // A file the page fetched before this worker answered for it is fetched again.
+    for (const file of files) {
+      if (!(await cache.match(file))) await cache.add(file);
+    }
+    await cache.addAll(SHELL);
+    await cache.put(COMPLETE, new Response(version));
   }
-  await cache.addAll(SHELL);
-  await cache.put(COMPLETE, new Response(version));
   const dropped = [];
   for (const other of await caches.keys()) {
     if (other.startsWith(PREFIX) && other !== name) {

@@ -344,7 +344,12 @@ def test_profile_survives_a_reload_and_the_network(module, server, scratch, figu
           f"the first load's newbieGuideCnt moved on from a fresh profile's ({fresh} -> {first})")
     check(second == first, f"the second load saved the newbieGuideCnt it loaded ({second}, first {first})")
     offline, offline_console, requests, titled = load_and_save(module, server, shared, TITLE_FRAMES, 120, offline=True)
-    check(not requests, f"with the network taken away no request reached the server ({requests})")
+    # The browser's own checks (its service worker's update, the manifest and icon of an
+    # installable page) are not the page's requests and fail quietly offline.
+    own = [r for r in requests if r.split("?")[0] not in ("/sw.js", "/manifest.webmanifest", "/icons/icon-192.png",
+                                                           "/icons/icon-512.png")]
+    check(not own, f"with the network taken away no request of the page reached the server ({own}; "
+          f"the browser's own: {len(requests) - len(own)})")
     check(titled, "the offline load shows the title")
     check(offline == first, f"and loads the saved profile (newbieGuideCnt {offline}, saved {first})")
     check(not any("could not be loaded" in line or "did not arrive" in line for line in offline_console),
