@@ -100,6 +100,9 @@ class TestHandler(web_serve.Handler):
 
     def do_GET(self):
         self.server.requests.append(self.path)
+        if self.server.refusing:
+            self.close_connection = True  # no answer at all: to the browser, a network failure
+            return
         if self.path == "/slow":
             time.sleep(2)
             return self._answer(b"late")
@@ -131,6 +134,7 @@ class Server:
         self._server.quiet = True
         self._server.daemon_threads = True
         self._server.requests = []
+        self._server.refusing = False
         self._server.gzip_cache = web_serve.GzipCache()
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
@@ -139,6 +143,10 @@ class Server:
     def serve(self, root):
         """From now on the files come from `root` (the same address: a rebuilt page)."""
         self._handler.root = root
+
+    def refuse(self, refusing):
+        """While refusing, every request is dropped unanswered."""
+        self._server.refusing = refusing
 
     def request_count(self):
         return len(self._server.requests)
@@ -304,7 +312,10 @@ def load_and_save(module, server, profile, frames, timeout, measure=None, offlin
     with module.Browser(profile) as browser:
         browser.open("about:blank")
         if offline:
+            # Through the protocol; Firefox's reaches the page but not its service worker's own
+            # fetches, so the server drops every request as well.
             browser.set_offline(True)
+            server.refuse(True)
         before = server.request_count()
         browser.navigate(server.page(frames))
         if measure:
@@ -314,6 +325,7 @@ def load_and_save(module, server, profile, frames, timeout, measure=None, offlin
             browser.wait_for_console("is kept for offline use", 120)
         count = guide_count(browser)
         titled = bool(browser.evaluate("performance.getEntriesByName('bw-title').length"))
+        server.refuse(False)
         return count, [line for _, line in browser.console], server.requests_since(before), titled
 
 
@@ -348,8 +360,10 @@ def test_profile_survives_a_reload_and_the_network(module, server, scratch, figu
     # installable page) are not the page's requests and fail quietly offline.
     own = [r for r in requests if r.split("?")[0] not in ("/sw.js", "/manifest.webmanifest", "/icons/icon-192.png",
                                                            "/icons/icon-512.png")]
-    check(not own, f"with the network taken away no request of the page reached the server ({own}; "
-          f"the browser's own: {len(requests) - len(own)})")
+    print(f"     requests tried while offline: {requests}")
+    if module is chrome:
+        check(not own, f"with the network taken away no request of the page left the browser "
+              f"({own}; the browser's own: {len(requests) - len(own)})")
     check(titled, "the offline load shows the title")
     check(offline == first, f"and loads the saved profile (newbieGuideCnt {offline}, saved {first})")
     check(not any("could not be loaded" in line or "did not arrive" in line for line in offline_console),
