@@ -7,14 +7,17 @@
 #   scripts/web.sh --test --full-road   also the whole autoplayed road (some minutes more)
 #
 # What it does, each step only when its result is missing or out of date:
-#  1. installs the Debian packages it needs (emscripten, chromium, ninja-build, and what the
-#     desktop build needs: the content is drawn by the desktop tools);
+#  1. installs the Debian packages it needs (emscripten, ninja-build, optipng, the two browsers
+#     the tests use: chromium and firefox-esr with xvfb for its GL, and what the desktop build
+#     needs: the content is drawn by the desktop tools);
 #  2. fetches the Debian source packages of SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType
 #     and zlib into build-web/deps, through a source list of its own (the machine's apt
 #     sources are left as they are), and builds them once for the browser;
 #  3. builds the desktop program and its content in build-web/native;
-#  4. builds the game for the browser into build-web/: the page (index.html), its script
-#     (blazewing.js), the program (blazewing.wasm) and the packed content (blazewing.data).
+#  4. builds the game for the browser into build-web/: the page (index.html) with its service
+#     worker (sw.js), manifest and icons (drawn by artgen), its script (blazewing.js), the
+#     program (blazewing.wasm) and the content in packs (packs.json, packs/: the boot pack
+#     first, the rest in the background), its PNG files recompressed losslessly (optipng).
 # Runs as root or through sudo when a package is missing. Nothing here runs on another
 # machine: the server listens on 127.0.0.1 only, and the page fetches nothing from outside.
 set -eu
@@ -60,7 +63,7 @@ install_missing() {
     # shellcheck disable=SC2086
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
-install_missing emscripten chromium ninja-build cmake python3 dpkg-dev rapidjson-dev
+install_missing emscripten chromium firefox-esr xvfb optipng ninja-build cmake python3 dpkg-dev rapidjson-dev
 
 # Debian's emscripten finds its node modules (acorn) here only.
 export NODE_PATH=/usr/share/nodejs
@@ -162,13 +165,15 @@ build_native() {
 # ---- 4. the page ------------------------------------------------------------------------------
 build_page() {
     say "building the page into $OUT"
+    "$OUT/native/bw_artgen" "$OUT/appicons" /usr/share/fonts/truetype/dejavu appicons > /dev/null
     emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_WERROR=ON \
         -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF -DBW_WEB_PREFIX="$PREFIX" \
         -DBW_WEB_CONTENT_DIR="$OUT/native/content" -DBW_WEB_OUTPUT_DIR="$OUT" \
+        -DBW_WEB_ICONS_DIR="$OUT/appicons" -DBW_WEB_OPTIPNG="$(command -v optipng)" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$NODE_RUNNER" > "$OUT/game-configure.log" 2>&1 ||
         { tail -n 40 "$OUT/game-configure.log"; exit 1; }
-    # Linking packs the content: always, since the desktop build may have redrawn it.
-    rm -f "$OUT/blazewing.js"
+    # The old single content file of earlier builds.
+    rm -f "$OUT/blazewing.data"
     ninja -C "$OUT/game" -j "$JOBS" > "$OUT/game-build.log" 2>&1 || { grep -E -A8 'error|FAILED' "$OUT/game-build.log" | head -n 80; exit 1; }
 }
 

@@ -27,6 +27,9 @@ namespace {
 engine::Scene* makeGameScreen(SceneDef def, const engine::Value& param) {
     switch (def) {
         case LOADING:
+            if (param.get(SceneLoader::kWaitForKey).asInt() != 0)
+                return Loading::createWaitingFor(param.get(SceneLoader::kWaitForKey).asInt(),
+                                                 param.get(SceneLoader::kThenKey));
             // Null at start-up: level 0, the title screen.
             return Loading::create(param.get("id").asInt(), param.get("difficulty").asInt());
         case BATTLE:

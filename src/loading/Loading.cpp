@@ -20,6 +20,7 @@
 #include "engine/base/Threads.h"
 #include "engine/event/EventHub.h"
 #include "engine/event/Touch.h"
+#include "engine/io/ContentPacks.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/layout/LayoutLoader.h"
@@ -102,6 +103,21 @@ engine::Scene* Loading::create(int mapId, int difficulty) {
     return scene;
 }
 
+engine::Scene* Loading::createWaitingFor(int def, const engine::Value& param) {
+    engine::Scene* scene = engine::Scene::create();
+    Loading* layer = new Loading();
+    layer->waitFor_ = def;
+    layer->waitParam_ = param;
+    layer->setTag(kTag);
+    if (!layer->init()) {
+        layer->release();
+        return scene;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
 Loading::~Loading() {
     if (worker_.joinable()) worker_.join();
     ListenerRecorder::getInstance()->remove(this);
@@ -116,6 +132,10 @@ bool Loading::init() {
     if (!Layer::init()) return false;
     engine::Runtime* runtime = engine::Runtime::getInstance();
     visibleSize_ = runtime->getVisibleSize();
+    if (waitFor_ != 0) {
+        waitForContent();
+        return true;
+    }
     if (mapId > 0) {
         loadRes();
         return true;
@@ -202,6 +222,8 @@ void Loading::loadRes() {
         return;
     }
 
+    // The title is up: what the later screens need comes in while the player looks at it.
+    engine::ContentPacks::fetchRest();
     if (SysDef::skipNewbieGuide) UserData::getInstance()->setNewbieGuideCnt(kFinishedGuideCnt);
     stepInterval = 0.15f;
     csbCount = static_cast<int>(csbQueue.size());
@@ -246,6 +268,30 @@ void Loading::loadRes() {
         }
     }
     loadRes([this] { waitForTap(); });
+}
+
+void Loading::waitForContent() {
+    engine::log("Loading: screen %d waits for its content", waitFor_);
+    if (engine::Sprite* bg = engine::Sprite::create("ui/loading/loading_bg.jpg")) {
+        bg->setScale(1.43f);
+        bg->setPosition(visibleSize_.width / 2, visibleSize_.height / 2);
+        addChild(bg);
+    }
+    addLoadProgress();
+    setProgress(engine::ContentPacks::fractionArrived() * 100.0f);
+    runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::Call::create([this] { contentTick(); }), engine::Wait::create(0.1f))));
+}
+
+void Loading::contentTick() {
+    if (!engine::ContentPacks::allArrived()) {
+        setProgress(engine::ContentPacks::fractionArrived() * 100.0f);
+        return;
+    }
+    setProgress(100.0f);
+    stopAllActions();
+    engine::log("Loading: the content of screen %d has arrived", waitFor_);
+    SceneLoader::loadScene(static_cast<SceneDef>(waitFor_), waitParam_);
 }
 
 void Loading::loadRes(std::function<void()> done) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ public:
 
     // A scene holding a new loading layer for the level (0 at start-up).
     static engine::Scene* create(int mapId, int difficulty);
+    // A scene that shows the progress of the content still arriving (engine::ContentPacks)
+    // and, once it is all in place, goes on to the screen `def` with `param`.
+    static engine::Scene* createWaitingFor(int def, const engine::Value& param);
     bool init() override;
 
     void loadRes();
@@ -68,9 +72,13 @@ private:
     void startWorker();
     void waitForTap();
     void leaveForMain(const char* why);
+    void waitForContent();
+    void contentTick();
 
     int mapId = 0;
     int difficulty = 0;
+    int waitFor_ = 0;  // the screen waiting for its content, 0 for none
+    engine::Value waitParam_;
     std::deque<std::string> csbQueue;
     // Reads the preload list (a job of the engine's registry, so a headless run waits for it
     // where it starts); joined when the layer goes, so it never outlives the program.

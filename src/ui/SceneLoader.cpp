@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/app/Runtime.h"
+#include "data/Sys.h"
 #include "engine/base/Log.h"
+#include "engine/io/ContentPacks.h"
 #include "engine/render/Caches.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
@@ -55,6 +57,16 @@ bool startsMenuMusic(int def) {
     }
 }
 
+// The screens whose content the page fetches before the program starts: the title (the
+// loading screen of level 0) and the tutorial's loading screen and battle.
+bool isFirstScreen(int def, const engine::Value& param) {
+    if (def != LOADING && def != BATTLE) return false;
+    const int level = param.get("id").asInt();
+    if (def == LOADING && level == 0) return true;
+    const Sys::Map* tutorial = Sys::getInstance()->getTutorialMap();
+    return tutorial && level == tutorial->id;
+}
+
 }  // namespace
 
 void SceneLoader::setScreenFactory(ScreenFactory factory) {
@@ -103,21 +115,24 @@ SceneLoader::~SceneLoader() {
 // Deliberately not the layer's own enter: the base scene's entry only builds the next
 // screen.
 void SceneLoader::onEnter() {
+    // The level is loaded first; the loading screen asks for BATTLE again.
+    if (curDef_ == BATTLE && prevDef_ != LOADING) curDef_ = LOADING;
     engine::Scene* screen = nullptr;
+    if (!engine::ContentPacks::allArrived() && !isFirstScreen(curDef_, curParam_)) {
+        // A loading screen stands in until the content arrives, then asks for the screen
+        // again; like every loading screen it leaves no step in the history.
+        engine::Value wanted = engine::ValueMap{{kWaitForKey, static_cast<int>(curDef_)}, {kThenKey, curParam_}};
+        curParam_ = std::move(wanted);
+        curDef_ = LOADING;
+    }
     switch (curDef_) {
         case LOADING:
             SoundMgr::playBgMusic("bgm_main");
             screen = makeScreen(LOADING);
             break;
         case BATTLE:
-            if (prevDef_ == LOADING) {
-                SoundMgr::playBgMusic("bgm_battle");
-                screen = makeScreen(BATTLE);
-            } else {
-                // The level is loaded first; the loading screen asks for BATTLE again.
-                curDef_ = LOADING;
-                screen = makeScreen(LOADING);
-            }
+            SoundMgr::playBgMusic("bgm_battle");
+            screen = makeScreen(BATTLE);
             break;
         default:
             if (startsMenuMusic(curDef_)) SoundMgr::playBgMusic("bgm_main");

@@ -31,6 +31,11 @@ public:
     // Builds the screen for a SceneDef. The game's own factory is used unless one is set
     // here (navigator tests use plain screens); an empty function restores the game's.
     // A factory returning null, or no factory at all, shows an empty scene.
+    // A screen whose content has not arrived yet (engine::ContentPacks) is asked of the
+    // factory as LOADING with {kWaitForKey: the screen's SceneDef, kThenKey: its parameter}: a
+    // loading screen that waits for the content, then asks for the screen again.
+    static constexpr const char* kWaitForKey = "waitFor";
+    static constexpr const char* kThenKey = "then";
     using ScreenFactory = std::function<engine::Scene*(SceneDef def, const engine::Value& param)>;
     static void setScreenFactory(ScreenFactory factory);
     // The game's own screens, registered once at start-up.

@@ -1,11 +1,10 @@
 """Headless Chromium for the browser tests: started with a profile folder and driven over the
-DevTools protocol on a pipe (no port, nothing listening). Pages run in real time, or for a
-budget of virtual time as --virtual-time-budget gives it.
+DevTools protocol on a pipe (no port, nothing listening). Pages run in real time. Only pages
+on 127.0.0.1 are opened.
 
---virtual-time-budget on the command line starts virtual time with the navigation: while the
-page's program compiles (off the main thread) nothing holds virtual time, so a budget can be
-spent before the program runs at all. Here the budget starts once the page says its program
-runs. Only pages on 127.0.0.1 are opened.
+The page's service worker is a target of its own: the browser session attaches to it as it
+starts (paused until then), so that taking the network away or holding requests reaches the
+worker's fetches too.
 """
 
 import base64
@@ -16,6 +15,7 @@ import subprocess
 import time
 
 CHROMIUM = os.environ.get("BW_CHROMIUM", "chromium")
+NAME = "chromium"
 
 # Software GL: the tests run on machines without a GPU.
 GL_FLAGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
@@ -25,6 +25,8 @@ BASE_FLAGS = ["--headless", "--no-sandbox", "--no-first-run", "--no-default-brow
 
 class Browser:
     """A headless Chromium driven over --remote-debugging-pipe, in real time."""
+
+    name = NAME
 
     def __init__(self, profile, size=(1334, 750)):
         self._size = size
@@ -49,12 +51,19 @@ class Browser:
         self._next_id = 0
         self._session = None
         self.console = []  # (seconds since navigation, text)
+        self.console_times = []  # the browser's time of each line, ms since 1970
         self._started = time.monotonic()
+        self._workers = []  # sessions of the service workers
+        self._offline = False
+        self._hold = None  # the URL part of held requests
+        self._held = []  # (session, request id)
 
     def _send(self, method, params=None, session=True):
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params or {}}
-        if session and self._session:
+        if isinstance(session, str):
+            message["sessionId"] = session
+        elif session and self._session:
             message["sessionId"] = self._session
         os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
         return self._next_id
@@ -76,10 +85,33 @@ class Browser:
         return json.loads(message)
 
     def _handle(self, message):
-        if message.get("method") == "Runtime.consoleAPICalled":
+        method = message.get("method")
+        if method == "Runtime.consoleAPICalled" and message.get("sessionId") == self._session:
             args = message["params"]["args"]
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in args)
             self.console.append((time.monotonic() - self._started, text))
+            self.console_times.append(message["params"].get("timestamp", 0))
+        elif method == "Target.attachedToTarget":
+            info = message["params"]["targetInfo"]
+            worker = message["params"]["sessionId"]
+            if info.get("type") == "service_worker":
+                self._workers.append(worker)
+                self._apply_network(worker)
+            self._send("Runtime.runIfWaitingForDebugger", session=worker)
+        elif method == "Fetch.requestPaused":
+            self._held.append((message.get("sessionId"), message["params"]["requestId"]))
+
+    def _apply_network(self, session):
+        """The network as the tests set it, on one target (sent without waiting)."""
+        self._send("Network.enable", session=session)
+        self._send("Network.emulateNetworkConditions",
+                   {"offline": self._offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1},
+                   session=session)
+        if self._hold:
+            self._send("Fetch.enable", {"patterns": [{"urlPattern": f"*{self._hold}*", "requestStage": "Request"}]},
+                       session=session)
+        else:
+            self._send("Fetch.disable", session=session)
 
     def call(self, method, params=None, session=True, timeout=60):
         wanted = self._send(method, params, session)
@@ -95,6 +127,9 @@ class Browser:
             self._handle(message)
 
     def open(self, url):
+        self.call("Target.setAutoAttach", {"autoAttach": True, "waitForDebuggerOnStart": True, "flatten": True,
+                                           "filter": [{"type": "service_worker"}, {"exclude": True}]},
+                  session=False)
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                   session=False)["sessionId"]
@@ -103,8 +138,41 @@ class Browser:
         # The page gets the whole window (a headless window's size counts its frame too).
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": self._size[0], "height": self._size[1], "deviceScaleFactor": 1, "mobile": False})
+        self.navigate(url)
+
+    def navigate(self, url):
+        self.console = []
+        self.console_times = []
         self._started = time.monotonic()
         self.call("Page.navigate", {"url": url})
+
+    def set_offline(self, offline):
+        """Takes the network away from the page and its service worker, or gives it back."""
+        self._offline = offline
+        for session in [self._session, *self._workers]:
+            self._apply_network(session)
+        self.pump(0.2)
+
+    def hold_requests(self, url):
+        """Requests for `url` (any query) wait until release_requests()."""
+        self._hold = url
+        for session in [self._session, *self._workers]:
+            self._apply_network(session)
+        self.pump(0.2)
+
+    def release_requests(self):
+        self._hold = None
+        held, self._held = self._held, []
+        for session, request in held:
+            self._send("Fetch.continueRequest", {"requestId": request}, session=session)
+        for session in [self._session, *self._workers]:
+            self._apply_network(session)
+        self.pump(0.2)
+        return len(held)
+
+    def held_count(self):
+        self.pump(0.05)
+        return len(self._held)
 
     def wait_for_console(self, text, timeout):
         """Seconds (since navigation) of the first console line containing `text`."""
@@ -131,21 +199,6 @@ class Browser:
             if message is not None:
                 self._handle(message)
 
-    def run_virtual_time(self, budget_ms, timeout=600):
-        """Lets the page run `budget_ms` of virtual time (timers fire as fast as the page can
-        take them; the page's network fetches hold it), as --virtual-time-budget does, and
-        returns once the budget is spent."""
-        self.call("Emulation.setVirtualTimePolicy",
-                  {"policy": "pauseIfNetworkFetchesPending", "budget": budget_ms})
-        deadline = time.monotonic() + timeout
-        while True:
-            message = self._receive(max(0.0, deadline - time.monotonic()))
-            if message is None:
-                raise TimeoutError(f"virtual time budget of {budget_ms} ms not spent in {timeout} s")
-            if message.get("method") == "Emulation.virtualTimeBudgetExpired":
-                return
-            self._handle(message)
-
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -164,7 +217,9 @@ class Browser:
                           {"type": kind_of_event, "x": x, "y": y, "button": "left", "clickCount": 1})
 
     def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        """The expression's value (awaited when it is a promise)."""
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True})
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")

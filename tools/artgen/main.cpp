@@ -630,6 +630,22 @@ bool fonts(Output& out, TextRenderer& text) {
     return ok;
 }
 
+// The installed page's icons: the gold hero ship on a night sky, kept inside the middle four
+// fifths so that a launcher's round or rounded mask leaves it whole.
+Canvas appIcon(int size) {
+    Canvas c(size, size);
+    const float r = size / 2.f;
+    c.fill(Paint::radial(Color::rgb(40, 60, 130), {r, r * 0.8f}, Color::rgb(6, 8, 24), size * 0.75f));
+    Rng rng(static_cast<uint32_t>(size));
+    for (int i = 0; i < 40; ++i)
+        c.circle(rng.uniform(0, size), rng.uniform(0, size), size * rng.uniform(0.002f, 0.006f),
+                 Paint::solid(Color::rgb(220, 230, 255)));
+    c.glow(r, r, size * 0.42f, heroColor(5), 0.7f);
+    Canvas ship = fit(heroShip(5), int(size * 0.72f), int(size * 0.72f));
+    c.draw(ship, (size - ship.width()) / 2, (size - ship.height()) / 2);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -667,6 +683,11 @@ int main(int argc, char** argv) {
         run("carousel", [&] { for (auto& [path, canvas] : carouselPictures()) out.put(path, canvas); });
         run("hub", [&] { for (const auto& [path, picture] : hubPictures(text)) out.put(path, picture); });
         run("map", [&] { for (const auto& [path, picture] : mapPictures()) out.put(path, picture); });
+        // Not game content: only the browser build asks for these.
+        if (group == "appicons") {
+            known = true;
+            for (int size : {192, 512}) out.put("icons/icon-" + std::to_string(size) + ".png", appIcon(size));
+        }
         failures = out.failures();
         count = out.count();
     }
