@@ -293,6 +293,7 @@ void applyRunSettings(const Options& options, uint32_t seed) {
     runtime->setSetting("headless", options.headless ? "1" : "0");
     runtime->setSetting("seed", std::to_string(seed));
     runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
+    runtime->setSetting(Autoplay::kCampaignSetting, options.campaign ? "1" : "0");
     runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
     if (!options.accountServer.empty()) runtime->setSetting("account_server", options.accountServer);
 }
@@ -377,6 +378,10 @@ int run(const Options& given) {
                                                   : runHeadless(*runtime, options, shots, watch, window);
     }
     if (battle) battle->report(uint64_t(framesRun));
+    // A campaign cut short (by --frames or the frame cap) is not a finished one.
+    const bool campaignCut = options.campaign && !replay.replaying() &&
+                             runtime->getSetting(Autoplay::kCampaignDoneSetting) != "1";
+    if (campaignCut) engine::log("campaign: stopped after %" PRId64 " frames, not done", framesRun);
     const int exitCode = replay.finish(uint64_t(framesRun), 0);
 
     runtime->setAfterFrameHook(nullptr);
@@ -396,6 +401,7 @@ int run(const Options& given) {
     engine::View::setFactory(nullptr);
     SDL_Quit();
     if (exitCode != 0) return exitCode;
+    if (campaignCut) return 1;
     return shots.failures() == 0 ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "autoplay/Roads.h"
+#include "autoplay/Threats.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -14,10 +15,8 @@
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
 #include "game/Model.h"
-#include "game/RangedAttack.h"
 #include "game/Scene.h"
 #include "game/Session.h"
-#include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
@@ -42,9 +41,18 @@ constexpr int kRoadFingerId = 10;
 const engine::Vec2 kFingerHome(400, 400);
 // The hero fights from this column; monsters come in from the right.
 constexpr float kFightX = 180;
-// Enemy shots closer than this (ahead of the hero, in line with it) are dodged.
-constexpr float kDodgeReach = 320;
-constexpr float kDodgeBand = 70;
+// The spots the pilot weighs: columns from the fighting one forward, rows 30 pixels apart.
+constexpr float kSpotColumns[] = {kFightX, 280, 400, 520, 640};
+constexpr float kRowStep = 30;
+constexpr float kEdge = 60;
+// Weights of a spot's score: danger outweighs everything, then the line to a target, then the
+// way there (so the hero does not dither between equal spots) and the way forward.
+constexpr float kDangerWeight = 2000;
+constexpr float kLineWeight = 1.0f;
+constexpr float kTravelWeight = 0.15f;
+constexpr float kForwardWeight = 0.4f;
+// A monster closer than this ahead of a spot is too near to be fought from there.
+constexpr float kReachMin = 60;
 
 // The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
 void sendTouch(Phase phase, int id, engine::Vec2 at) {
@@ -63,21 +71,6 @@ Loading* findLoading(engine::Node* node) {
     for (engine::Node* child : node->getChildren())
         if (Loading* found = findLoading(child)) return found;
     return nullptr;
-}
-
-// An enemy shot flying on the actor layer, with where it is.
-bool enemyShot(engine::Node* node, engine::Vec2& at) {
-    if (auto* shot = dynamic_cast<game::RangedAttack*>(node)) {
-        if (!shot->shooter || shot->shooter->isHero()) return false;
-        at = node->getPosition();
-        return true;
-    }
-    if (auto* shot = dynamic_cast<game::TrackAttack*>(node)) {
-        if (!shot->shooter || shot->shooter->isHero()) return false;
-        at = node->getPosition();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -160,7 +153,8 @@ bool Pilot::answerWindow(float dt) {
     if (auto* offer = dynamic_cast<PopRevive*>(win)) {
         // Waiting for the chosen offer's grant.
         if (offer->getAction() != PopRevive::NONE) return true;
-        if (revivesTaken_ < 1) {
+        // A campaign's thrifty player never takes the revive offer.
+        if (revivesTaken_ < 1 && !Autoplay::isCampaign()) {
             tapNode(win, "btn_revive");
             if (offer->getAction() == PopRevive::REVIVE) {
                 ++revivesTaken_;
@@ -172,7 +166,9 @@ bool Pilot::answerWindow(float dt) {
         }
     } else if (dynamic_cast<PopFail*>(win)) {
         // Anywhere off its buttons leaves for the hub; the road ends at the screen it opens.
-        Autoplay::endAtNextScreen(("the defeat window of " + battleName).c_str());
+        // A campaign plays on after a defeat.
+        if (!Autoplay::isCampaign())
+            Autoplay::endAtNextScreen(("the defeat window of " + battleName).c_str());
         const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
         for (const engine::Vec2 spot : {engine::Vec2(20, 20), engine::Vec2(size.width - 20, 20),
                                         engine::Vec2(20, size.height - 20)}) {
@@ -278,38 +274,41 @@ void Pilot::fly(game::Scene* battle) {
     sendTouch(Phase::Moved, kFingerId, finger_);
 }
 
-engine::Vec2 Pilot::chooseSpot(game::Scene* battle) const {
+engine::Vec2 Pilot::chooseSpot(game::Scene* battle) {
     game::Hero* hero = battle->hero;
     const engine::Vec2 at = hero->getPosition();
     const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
-    float wantY = size.height * 0.5f;
-    // The nearest monster on screen.
-    float best = 1e9f;
+    const Threats threats = Threats::read(*battle, beamAngles_);
+    const engine::Vec2 half(0.5f * static_cast<float>(hero->getHitBodyWidth()),
+                            0.5f * static_cast<float>(hero->getHitBodyHeight()));
+    // The monsters on screen, the ones the hero's guns (which fire ahead) can reach.
+    std::vector<engine::Vec2> targets;
     for (game::Model* m : battle->monsters) {
         const engine::Vec2 p = m->getPosition();
-        if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
-        const float d = std::fabs(p.x - at.x) + 0.5f * std::fabs(p.y - at.y);
-        if (d < best) {
-            best = d;
-            wantY = p.y;
+        if (m->hp <= 0 || p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
+        targets.push_back(p);
+    }
+    engine::Vec2 best = engine::Vec2(kFightX, std::clamp(at.y, kEdge, size.height - kEdge));
+    float bestScore = 1e30f;
+    auto weigh = [&](engine::Vec2 spot) {
+        float line = size.height;
+        for (const engine::Vec2& p : targets)
+            if (p.x - spot.x > kReachMin) line = std::min(line, std::fabs(p.y - spot.y));
+        if (targets.empty()) line = std::fabs(spot.y - size.height * 0.5f);
+        const float score = kDangerWeight * threats.danger(spot, half) + kLineWeight * line +
+                            kTravelWeight * spot.distance(at) +
+                            kForwardWeight * (spot.x - kFightX);
+        if (score < bestScore) {
+            bestScore = score;
+            best = spot;
         }
-    }
-    // The closest enemy shot coming at the hero's line pushes it up or down.
-    float nearest = kDodgeReach;
-    float shotY = 0;
-    bool dodge = false;
-    for (engine::Node* node : battle->actorLayer->getChildren()) {
-        engine::Vec2 shot;
-        if (!enemyShot(node, shot)) continue;
-        const float ahead = shot.x - at.x;
-        if (ahead < -40 || ahead > nearest || std::fabs(shot.y - wantY) > kDodgeBand) continue;
-        nearest = ahead;
-        shotY = shot.y;
-        dodge = true;
-    }
-    if (dodge) wantY = shotY > at.y ? shotY - 2 * kDodgeBand : shotY + 2 * kDodgeBand;
-    wantY = std::clamp(wantY, 60.0f, size.height - 60);
-    return engine::Vec2(kFightX, wantY);
+    };
+    for (float x : kSpotColumns)
+        for (float y = kEdge; y <= size.height - kEdge; y += kRowStep) weigh(engine::Vec2(x, y));
+    // Staying put is a spot too: the grid's rows need not pass through the hero.
+    weigh(engine::Vec2(std::clamp(at.x, kFightX, kSpotColumns[std::size(kSpotColumns) - 1]),
+                       std::clamp(at.y, kEdge, size.height - kEdge)));
+    return best;
 }
 
 void Pilot::useSkills(game::Scene* battle) {

@@ -5,10 +5,12 @@
 // the battle's windows by tapping their buttons (the first revive of a battle taken, a second
 // declined and the defeat window tapped; level-up and victory confirmed); in a
 // battle it keeps one finger down and drags
-// the hero in line with the nearest monster, away from enemy shots, and taps a skill
-// button whenever that skill has a charge and is ready.
+// the hero to the best spot it can see (out of every monster's shot, beam and body, in line
+// with a monster its guns reach; see autoplay/Threats.h), and taps a skill button whenever that
+// skill has a charge and is ready.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,8 +91,8 @@ class Pilot : public engine::Node {
     // Answers the newest open window; false when there is none.
     bool answerWindow(float dt);
     void fly(game::Scene* battle);
-    // Where the hero should be: in line with a monster, out of the way of enemy shots.
-    engine::Vec2 chooseSpot(game::Scene* battle) const;
+    // Where the hero should be: out of harm's way, in line with a monster it can hit.
+    engine::Vec2 chooseSpot(game::Scene* battle);
     void useSkills(game::Scene* battle);
 
     std::vector<std::unique_ptr<Road>> roads_;
@@ -104,6 +106,8 @@ class Pilot : public engine::Node {
     // The battle whose revives are counted (compared only, never followed).
     const game::Scene* battleSeen_ = nullptr;
     int revivesTaken_ = 0;
+    // Each live beam's rotation at the last frame (keys compared only), for its sweep.
+    std::map<const void*, float> beamAngles_;
     // The window being answered (compared only) and how long it has been shown.
     const BaseUI* window_ = nullptr;
     float windowShown_ = 0;
