@@ -39,21 +39,6 @@ constexpr int kButtonId = 9;
 constexpr int kRoadFingerId = 10;
 // Where the steering finger goes down: left of the middle, away from every button.
 const engine::Vec2 kFingerHome(400, 400);
-// The hero fights from this column; monsters come in from the right.
-constexpr float kFightX = 180;
-// The spots the pilot weighs: columns from the fighting one forward, rows 30 pixels apart.
-constexpr float kSpotColumns[] = {kFightX, 280, 400, 520, 640};
-constexpr float kRowStep = 30;
-constexpr float kEdge = 60;
-// Weights of a spot's score: danger outweighs everything, then the line to a target, then the
-// way there (so the hero does not dither between equal spots) and the way forward.
-constexpr float kDangerWeight = 2000;
-constexpr float kLineWeight = 1.0f;
-constexpr float kTravelWeight = 0.15f;
-constexpr float kForwardWeight = 0.4f;
-// A monster closer than this ahead of a spot is too near to be fought from there.
-constexpr float kReachMin = 60;
-
 // The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
 void sendTouch(Phase phase, int id, engine::Vec2 at) {
     engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at),
@@ -276,39 +261,17 @@ void Pilot::fly(game::Scene* battle) {
 
 engine::Vec2 Pilot::chooseSpot(game::Scene* battle) {
     game::Hero* hero = battle->hero;
-    const engine::Vec2 at = hero->getPosition();
     const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
     const Threats threats = Threats::read(*battle, beamAngles_);
     const engine::Vec2 half(0.5f * static_cast<float>(hero->getHitBodyWidth()),
                             0.5f * static_cast<float>(hero->getHitBodyHeight()));
-    // The monsters on screen, the ones the hero's guns (which fire ahead) can reach.
     std::vector<engine::Vec2> targets;
     for (game::Model* m : battle->monsters) {
         const engine::Vec2 p = m->getPosition();
         if (m->hp <= 0 || p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
         targets.push_back(p);
     }
-    engine::Vec2 best = engine::Vec2(kFightX, std::clamp(at.y, kEdge, size.height - kEdge));
-    float bestScore = 1e30f;
-    auto weigh = [&](engine::Vec2 spot) {
-        float line = size.height;
-        for (const engine::Vec2& p : targets)
-            if (p.x - spot.x > kReachMin) line = std::min(line, std::fabs(p.y - spot.y));
-        if (targets.empty()) line = std::fabs(spot.y - size.height * 0.5f);
-        const float score = kDangerWeight * threats.danger(spot, half) + kLineWeight * line +
-                            kTravelWeight * spot.distance(at) +
-                            kForwardWeight * (spot.x - kFightX);
-        if (score < bestScore) {
-            bestScore = score;
-            best = spot;
-        }
-    };
-    for (float x : kSpotColumns)
-        for (float y = kEdge; y <= size.height - kEdge; y += kRowStep) weigh(engine::Vec2(x, y));
-    // Staying put is a spot too: the grid's rows need not pass through the hero.
-    weigh(engine::Vec2(std::clamp(at.x, kFightX, kSpotColumns[std::size(kSpotColumns) - 1]),
-                       std::clamp(at.y, kEdge, size.height - kEdge)));
-    return best;
+    return threats.bestSpot(targets, hero->getPosition(), half, size);
 }
 
 void Pilot::useSkills(game::Scene* battle) {

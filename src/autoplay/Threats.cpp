@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/Sys.h"
 #include "game/LaserAttack.h"
@@ -27,6 +28,21 @@ constexpr float kMissileRadius = 90;
 constexpr float kBodyMargin = 36;
 // Seconds ahead at which a sweeping beam's next direction is taken.
 constexpr float kSweepAhead = 0.35f;
+
+// The hero fights from this column; monsters come in from the right.
+constexpr float kFightX = 180;
+// The spots weighed: columns from the fighting one forward, rows 30 pixels apart.
+constexpr float kSpotColumns[] = {kFightX, 280, 400, 520, 640};
+constexpr float kRowStep = 30;
+constexpr float kEdge = 60;
+// Weights of a spot's score: danger outweighs everything, then the line to a target, then the
+// way there (so the hero does not dither between equal spots) and the way forward.
+constexpr float kDangerWeight = 2000;
+constexpr float kLineWeight = 1.0f;
+constexpr float kTravelWeight = 0.15f;
+constexpr float kForwardWeight = 0.4f;
+// A monster closer than this ahead of a spot is too near to be fought from there.
+constexpr float kReachMin = 60;
 
 float degreesOf(engine::Vec2 from, engine::Vec2 to) {
     // The node convention: rotation grows clockwise, the y axis points up.
@@ -185,6 +201,30 @@ float Threats::danger(engine::Vec2 spot, engine::Vec2 half) const {
         if (grown.containsPoint(spot)) total += 3;
     }
     return total;
+}
+
+engine::Vec2 Threats::bestSpot(const std::vector<engine::Vec2>& targets, engine::Vec2 at,
+                               engine::Vec2 half, engine::Size size) const {
+    engine::Vec2 best(kFightX, std::clamp(at.y, kEdge, size.height - kEdge));
+    float bestScore = 1e30f;
+    auto weigh = [&](engine::Vec2 spot) {
+        float line = size.height;
+        for (const engine::Vec2& p : targets)
+            if (p.x - spot.x > kReachMin) line = std::min(line, std::fabs(p.y - spot.y));
+        if (targets.empty()) line = std::fabs(spot.y - size.height * 0.5f);
+        const float score = kDangerWeight * danger(spot, half) + kLineWeight * line +
+                            kTravelWeight * spot.distance(at) + kForwardWeight * (spot.x - kFightX);
+        if (score < bestScore) {
+            bestScore = score;
+            best = spot;
+        }
+    };
+    for (float x : kSpotColumns)
+        for (float y = kEdge; y <= size.height - kEdge; y += kRowStep) weigh(engine::Vec2(x, y));
+    // Staying put is a spot too: the grid's rows need not pass through the hero.
+    weigh(engine::Vec2(std::clamp(at.x, kFightX, kSpotColumns[std::size(kSpotColumns) - 1]),
+                       std::clamp(at.y, kEdge, size.height - kEdge)));
+    return best;
 }
 
 }  // namespace autoplay

@@ -50,6 +50,12 @@ class Threats {
     // at `spot`: 0 safe, more for more (and sooner) hits.
     float danger(engine::Vec2 spot, engine::Vec2 half) const;
 
+    // Where a hero at `at` (body `half`) should go on a screen of `size`: the spot of least
+    // danger, among those of equal danger the one most in line with a target its guns (which
+    // fire ahead, to the right) can reach, then the nearest and the furthest back.
+    engine::Vec2 bestSpot(const std::vector<engine::Vec2>& targets, engine::Vec2 at,
+                          engine::Vec2 half, engine::Size size) const;
+
     std::vector<Disc> discs;
     std::vector<Beam> beams;
     // Bodies that hurt on contact, already grown by the room their monster moves in shortly.
