@@ -9,6 +9,7 @@
 #include "engine/base/Value.h"
 #include "game/Hero.h"
 #include "game/LaserAttack.h"
+#include "game/Monster.h"
 #include "game/RangedAttack.h"
 #include "game/Scene.h"
 #include "game/TrackAttack.h"
@@ -101,7 +102,10 @@ void BattleRun::afterFrame(double step) {
             if (!battle->hero || !beam->hitList.contains(battle->hero)) continue;
             onHero[beam] = beam->cycleTimer;
             auto before = beamsOnHero_.find(beam);
-            if (before == beamsOnHero_.end() || beam->cycleTimer < before->second) ++beamTicks_;
+            if (before != beamsOnHero_.end() && beam->cycleTimer >= before->second) continue;
+            ++beamTicks_;
+            if (game::Monster* shooter = monster->asMonster(); shooter && shooter->isBoss())
+                ++bossBeamTicks_;
         }
     }
     beamsOnHero_ = std::move(onHero);
@@ -127,7 +131,7 @@ void BattleRun::report(uint64_t framesRun) const {
         "stars %d revives %d frames %llu",
         level_, difficulty_, result_.c_str(), seconds_, damage_, shots_, hits_, stars_, revives_,
         static_cast<unsigned long long>(framesRun));
-    engine::log("battle beams: level %d ticks %d", level_, beamTicks_);
+    engine::log("battle beams: level %d ticks %d boss %d", level_, beamTicks_, bossBeamTicks_);
 }
 
 }  // namespace host

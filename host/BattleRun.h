@@ -9,7 +9,7 @@
 // Shots are the hero's projectiles seen leaving; hits are the frames in which a monster's hit
 // points went down, counted per monster (a beam or a piercing shot can hit more than once).
 // A second line counts the ticks of monster beams that landed on the hero:
-//   battle beams: level L ticks N
+//   battle beams: level L ticks N boss N
 
 #include <cstdint>
 #include <map>
@@ -49,6 +49,7 @@ class BattleRun {
     int stars_ = 0;
     int revives_ = 0;
     int beamTicks_ = 0;
+    int bossBeamTicks_ = 0;
     // The monster beams whose hit list held the hero at the last frame (compared only), with
     // their interval clocks then: a clock that went back started a new interval.
     std::map<const void*, float> beamsOnHero_;

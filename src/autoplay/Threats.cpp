@@ -28,16 +28,20 @@ constexpr float kMissileRadius = 90;
 constexpr float kBodyMargin = 36;
 // Seconds ahead at which a sweeping beam's next direction is taken.
 constexpr float kSweepAhead = 0.35f;
+// How far a beam's monster may move up or down while the hero gets out of the way.
+constexpr float kBeamDrift = 90;
 
 // The hero fights from this column; monsters come in from the right.
 constexpr float kFightX = 180;
-// The spots weighed: columns from the fighting one forward, rows 30 pixels apart.
-constexpr float kSpotColumns[] = {kFightX, 280, 400, 520, 640};
+// The spots weighed: columns from the fighting one forward, rows 30 pixels apart. The far
+// columns are where a beam's sweep is narrow enough to get out of (or behind its origin).
+constexpr float kSpotColumns[] = {kFightX, 280, 400, 520, 640, 760, 880, 1000, 1120, 1240};
 constexpr float kRowStep = 30;
 constexpr float kEdge = 60;
 // Weights of a spot's score: danger outweighs everything, then the line to a target, then the
 // way there (so the hero does not dither between equal spots) and the way forward.
 constexpr float kDangerWeight = 2000;
+constexpr float kWayWeight = 0.5f;
 constexpr float kLineWeight = 1.0f;
 constexpr float kTravelWeight = 0.15f;
 constexpr float kForwardWeight = 0.4f;
@@ -124,14 +128,33 @@ void readBody(game::Monster& monster, Threats& out) {
     out.bodies.emplace_back(cx - hw, cy - hh, 2 * hw, 2 * hh);
 }
 
-// Distance from `spot` to the half-line from `origin` at rotation `deg`; huge behind it.
-float beamDistance(engine::Vec2 origin, float deg, engine::Vec2 spot) {
+// Distance from `spot` to the half-line from `origin` at rotation `deg`; huge well behind it
+// (`reach` behind: the beam's end is as wide as the beam and tilts with it).
+float beamDistance(engine::Vec2 origin, float deg, engine::Vec2 spot, float reach) {
     const float theta = deg * 0.0174533f;
     const engine::Vec2 along(std::cos(theta), -std::sin(theta));
     const engine::Vec2 d = spot - origin;
     const float ahead = d.dot(along);
-    if (ahead < 0) return 1e9f;
+    if (ahead < -reach) return 1e9f;
+    if (ahead < 0) return d.length();
     return std::fabs(d.x * along.y - d.y * along.x);
+}
+
+float beamDanger(const Threats::Beam& beam, engine::Vec2 origin, engine::Vec2 spot, float size) {
+    const float reach = beam.halfWidth + size + kBeamMargin;
+    const float distance = spot.distance(origin);
+    if (distance < reach) return beam.live ? 8 : 3;
+    // The sweep's wedge, widened by the beam's thickness at this distance.
+    const float spread = std::asin(std::min(1.0f, reach / distance)) * 57.29578f;
+    const float mid = 0.5f * (beam.fromDeg + beam.toDeg);
+    const float halfSweep = 0.5f * (beam.toDeg - beam.fromDeg);
+    const float off = std::fabs(angleBetween(degreesOf(origin, spot), mid));
+    if (off > halfSweep + spread) return 0;
+    if (!beam.live) return 3;
+    float danger = 1;
+    if (beamDistance(origin, beam.nowDeg, spot, reach) < reach) danger += 4;
+    if (beamDistance(origin, beam.nextDeg, spot, reach) < reach) danger += 3;
+    return danger;
 }
 
 }  // namespace
@@ -175,25 +198,12 @@ float Threats::danger(engine::Vec2 spot, engine::Vec2 half) const {
             total += 2.0f - disc.when;
     }
     for (const Beam& beam : beams) {
-        const float reach = beam.halfWidth + size + kBeamMargin;
-        const float distance = spot.distance(beam.origin);
-        if (distance < 1) {
-            total += 4;
-            continue;
-        }
-        // The sweep's wedge, widened by the beam's thickness at this distance.
-        const float spread = std::asin(std::min(1.0f, reach / distance)) * 57.29578f;
-        const float mid = 0.5f * (beam.fromDeg + beam.toDeg);
-        const float halfSweep = 0.5f * (beam.toDeg - beam.fromDeg);
-        const float off = std::fabs(angleBetween(degreesOf(beam.origin, spot), mid));
-        if (off > halfSweep + spread) continue;
-        total += 1;
-        if (!beam.live) {
-            total += 2;
-            continue;
-        }
-        if (beamDistance(beam.origin, beam.nowDeg, spot) < reach) total += 4;
-        if (beamDistance(beam.origin, beam.nextDeg, spot) < reach) total += 3;
+        // A beam's monster moves up and down after the hero: its origin may be anywhere
+        // within a drift of where it is now.
+        float worst = 0;
+        for (float drift : {-kBeamDrift, 0.0f, kBeamDrift})
+            worst = std::max(worst, beamDanger(beam, beam.origin + engine::Vec2(0, drift), spot, size));
+        total += worst;
     }
     for (const engine::Rect& body : bodies) {
         const engine::Rect grown(body.getMinX() - half.x, body.getMinY() - half.y,
@@ -212,7 +222,11 @@ engine::Vec2 Threats::bestSpot(const std::vector<engine::Vec2>& targets, engine:
         for (const engine::Vec2& p : targets)
             if (p.x - spot.x > kReachMin) line = std::min(line, std::fabs(p.y - spot.y));
         if (targets.empty()) line = std::fabs(spot.y - size.height * 0.5f);
-        const float score = kDangerWeight * danger(spot, half) + kLineWeight * line +
+        // The way there counts too: a spot beyond a beam is no refuge if the beam is crossed.
+        float way = 0;
+        for (float f : {0.33f, 0.66f}) way += danger(at + (spot - at) * f, half);
+        const float score = kDangerWeight * (danger(spot, half) + kWayWeight * way) +
+                            kLineWeight * line +
                             kTravelWeight * spot.distance(at) + kForwardWeight * (spot.x - kFightX);
         if (score < bestScore) {
             bestScore = score;
