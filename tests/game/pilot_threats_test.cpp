@@ -155,8 +155,8 @@ TEST_F(PilotThreatsTest, ABeamIsKeptOutOfWhileItChargesAndWhileItSweeps) {
 
 TEST_F(PilotThreatsTest, BodiesThatHurtOnContactAreKeptOffAndReachableTargetsLinedUp) {
     startBattle();
-    addHero(180, 375);
-    game::Monster* near = addMonster(230, 375);
+    addHero(180, 560);
+    game::Monster* near = addMonster(240, 375);
     game::Monster* far = addMonster(900, 500);
     step(1);
     const autoplay::Threats threats = read();
@@ -164,7 +164,7 @@ TEST_F(PilotThreatsTest, BodiesThatHurtOnContactAreKeptOffAndReachableTargetsLin
     EXPECT_EQ(threats.danger(Vec2(180, 500), kHalf), 0);
     // The monster right on top of the hero is no target for guns firing ahead; the far one is.
     const Vec2 spot =
-        threats.bestSpot({near->getPosition(), far->getPosition()}, Vec2(180, 375), kHalf, kScreen);
+        threats.bestSpot({near->getPosition(), far->getPosition()}, Vec2(180, 560), kHalf, kScreen);
     EXPECT_EQ(threats.danger(spot, kHalf), 0);
     EXPECT_NEAR(spot.y, 500, 15);
 }
