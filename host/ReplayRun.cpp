@@ -73,6 +73,7 @@ ReplayRun::ReplayRun(const Options& given) : options_(given) {
         options_.step.reset();
         options_.battleLevel = 0;
         options_.battleHard = false;
+        options_.campaign = recording_.campaign;
         if (!recording_.battle.empty()) {
             options_.battleHard = recording_.battle.ends_with(":hard");
             options_.battleLevel = std::atoi(recording_.battle.c_str());
@@ -135,6 +136,7 @@ std::optional<int> ReplayRun::begin(const std::string& contentDir, const std::st
     header.autoplay = options_.autoplay;
     if (options_.battleLevel > 0)
         header.battle = std::to_string(options_.battleLevel) + (options_.battleHard ? ":hard" : "");
+    header.campaign = options_.campaign;
     header.accountServer = options_.accountServer;
     const std::string folder = (fs::path(writableDir) / "").string();
     if (options_.debugConfig) {

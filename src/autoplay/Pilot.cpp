@@ -40,7 +40,7 @@ constexpr int kRoadFingerId = 10;
 // Where the steering finger goes down: left of the middle, away from every button.
 const engine::Vec2 kFingerHome(400, 400);
 // The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
-void sendTouch(Phase phase, int id, engine::Vec2 at) {
+void deliverTouch(Phase phase, int id, engine::Vec2 at) {
     engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at),
                               *engine::Runtime::getInstance());
 }
@@ -83,9 +83,21 @@ void Pilot::setReplayHook(std::function<void()> hook) {
 
 void Pilot::update(float dt) {
     if (const std::function<void()>& hook = replayHook()) {
+        // A campaign also chooses levels and buys between battles, which are no touches: the
+        // pilot decides again as it did when recorded, its own touches only pretended, and the
+        // recorded ones follow, as they followed its decisions then.
+        if (Autoplay::isCampaign()) {
+            replaying_ = true;
+            decide(dt);
+            replaying_ = false;
+        }
         hook();
         return;
     }
+    decide(dt);
+}
+
+void Pilot::decide(float dt) {
     game::Scene* battle = game::Scene::getInstance();
     if (battle != battleSeen_) {
         battleSeen_ = battle;
@@ -170,9 +182,14 @@ bool Pilot::answerWindow(float dt) {
     return true;
 }
 
+void Pilot::send(engine::EventHub::TouchPhase phase, int id, engine::Vec2 at) {
+    // A replay feeds the recorded touches instead.
+    if (!replaying_) deliverTouch(phase, id, at);
+}
+
 void Pilot::tap(engine::Vec2 at) {
-    sendTouch(Phase::Began, kTapId, at);
-    sendTouch(Phase::Ended, kTapId, at);
+    send(Phase::Began, kTapId, at);
+    send(Phase::Ended, kTapId, at);
 }
 
 bool Pilot::tapCentre(engine::Node* node) {
@@ -187,7 +204,7 @@ bool Pilot::tapNode(BaseUI* win, const char* name) {
 }
 
 void Pilot::touch(engine::EventHub::TouchPhase phase, engine::Vec2 at) {
-    sendTouch(phase, kRoadFingerId, at);
+    send(phase, kRoadFingerId, at);
 }
 
 bool Pilot::onNode(BaseUI* win, const char* name, engine::Vec2 at) {
@@ -215,9 +232,9 @@ void Pilot::tapTitle(float dt) {
 }
 
 void Pilot::lift() {
-    if (fingerDown_) sendTouch(Phase::Ended, kFingerId, finger_);
+    if (fingerDown_) send(Phase::Ended, kFingerId, finger_);
     fingerDown_ = false;
-    if (pendingButton_) sendTouch(Phase::Ended, kButtonId, buttonSpot_);
+    if (pendingButton_) send(Phase::Ended, kButtonId, buttonSpot_);
     pendingButton_ = 0;
 }
 
@@ -230,7 +247,7 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     if (pendingButton_) {
-        sendTouch(Phase::Ended, kButtonId, buttonSpot_);
+        send(Phase::Ended, kButtonId, buttonSpot_);
         pendingButton_ = 0;
         return;
     }
@@ -244,7 +261,7 @@ void Pilot::fly(game::Scene* battle) {
     if (length < 1.0f) return;
     if (!fingerDown_) {
         finger_ = kFingerHome;
-        sendTouch(Phase::Began, kFingerId, finger_);
+        send(Phase::Began, kFingerId, finger_);
         fingerDown_ = true;
         return;
     }
@@ -256,7 +273,7 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     finger_ = next;
-    sendTouch(Phase::Moved, kFingerId, finger_);
+    send(Phase::Moved, kFingerId, finger_);
 }
 
 engine::Vec2 Pilot::chooseSpot(game::Scene* battle) {
@@ -287,7 +304,7 @@ void Pilot::useSkills(game::Scene* battle) {
         const engine::Size s = button->getContentSize();
         buttonSpot_ = button->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
         if (fingerDown_) lift();
-        sendTouch(Phase::Began, kButtonId, buttonSpot_);
+        send(Phase::Began, kButtonId, buttonSpot_);
         pendingButton_ = skillId;
         // Half a second between two presses.
         cooldownFrames_ = 30;

@@ -40,6 +40,7 @@ class Road {
     virtual ~Road() = default;
     // Acts for one frame; false when there is nothing for this road on screen now.
     virtual bool act(Pilot& pilot, float dt) = 0;
+
 };
 
 class Pilot : public engine::Node {
@@ -74,6 +75,8 @@ class Pilot : public engine::Node {
     void touch(engine::EventHub::TouchPhase phase, engine::Vec2 at);
     // Lifts every finger the battle pilot holds.
     void lift();
+    // Whether touches are only pretended (a replay feeds the recorded ones instead).
+    bool isReplaying() const { return replaying_; }
 
     // While set, the pilot decides nothing: each of its updates calls the hook instead, so a
     // replay feeds the recorded touches back at the point of the frame where the pilot made them.
@@ -87,6 +90,10 @@ class Pilot : public engine::Node {
     ENGINE_CREATABLE;
 
   private:
+    // One frame's decisions: windows, roads, the title, the battle.
+    void decide(float dt);
+    // Every touch the pilot makes goes through here.
+    void send(engine::EventHub::TouchPhase phase, int id, engine::Vec2 at);
     void tapTitle(float dt);
     // Answers the newest open window; false when there is none.
     bool answerWindow(float dt);
@@ -96,6 +103,7 @@ class Pilot : public engine::Node {
     void useSkills(game::Scene* battle);
 
     std::vector<std::unique_ptr<Road>> roads_;
+    bool replaying_ = false;
     float waited_ = 0;
     bool fingerDown_ = false;
     engine::Vec2 finger_;
