@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
@@ -20,6 +19,7 @@
 #include "engine/platform/headless/HeadlessView.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/RoleViewScene.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "bench/BenchSupport.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
@@ -21,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/MainView.h"
 #include "views/MapSelect.h"
 

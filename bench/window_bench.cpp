@@ -19,9 +19,9 @@
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/render/Caches.h"
 #include "engine/scene/Scene.h"
-#include "game/StoryDialog.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/StoryDialog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 # ---- engine: the platform layer ------------------------------------------------------------
 file(GLOB_RECURSE BW_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
-# Platform pieces sit side by side (engine/net/HttpClient.cpp on libcurl, engine/net/web/ on
+# Platform pieces sit side by side (engine/net/curl/ on libcurl, engine/net/web/ on
 # the browser's fetch); each build leaves out the other platform's.
 if(NOT DEFINED BW_PLATFORM_EXCLUDE)
     set(BW_PLATFORM_EXCLUDE "/engine/([^/]+/)*web/")
@@ -63,6 +63,10 @@ if(BW_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
     file(GLOB_RECURSE BW_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+    # Connects the game's folders before main; an object of its own, so that every test links it.
+    list(FILTER BW_TEST_SUPPORT EXCLUDE REGEX ".*/ConnectGame\\.cpp$")
+    add_library(bw_connect_game OBJECT ${PROJECT_SOURCE_DIR}/tests/support/ConnectGame.cpp)
+    target_link_libraries(bw_connect_game PRIVATE bw_game)
     add_library(bw_test_support STATIC ${BW_TEST_SUPPORT} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     target_include_directories(bw_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(bw_test_support PUBLIC bw_host GTest::gtest)
@@ -79,11 +83,18 @@ if(BW_BUILD_TESTS)
     foreach(test_src ${BW_TESTS})
         get_filename_component(test_name ${test_src} NAME_WE)
         add_executable(${test_name} ${test_src})
-        target_link_libraries(${test_name} PRIVATE bw_test_support GTest::gtest_main)
+        target_link_libraries(${test_name} PRIVATE bw_test_support bw_connect_game GTest::gtest_main)
         add_dependencies(${test_name} blazewing)
         gtest_discover_tests(${test_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
     endforeach()
+    # The folder order of src/README.md, on the tree itself and on a planted bad tree.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME include_order
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/include_order.py ${PROJECT_SOURCE_DIR})
+    add_test(NAME include_order_planted
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/include_order/include_order_test.py
+                ${PROJECT_SOURCE_DIR}/tools/include_order.py ${PROJECT_SOURCE_DIR}/tests/fixtures/include_order)
     # The profile tests pin the hash text built from the configured phrases.
     foreach(test_src ${BW_TESTS})
         if(test_src MATCHES "/tests/player/")
@@ -102,6 +113,7 @@ if(BW_BUILD_BENCH)
         get_filename_component(bench_name ${bench_src} NAME_WE)
         add_executable(${bench_name} ${bench_src})
         target_link_libraries(${bench_name} PRIVATE bw_host benchmark::benchmark PkgConfig::SDL2)
+        target_sources(${bench_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ConnectGame.cpp)
         target_compile_definitions(${bench_name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}")
         if(LIBPLIST_FOUND)
             target_link_libraries(${bench_name} PRIVATE PkgConfig::LIBPLIST)

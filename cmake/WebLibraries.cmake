@@ -7,7 +7,7 @@ if(NOT EXISTS "${BW_WEB_PREFIX}/lib/libSDL2.a")
     message(FATAL_ERROR "No browser libraries in BW_WEB_PREFIX='${BW_WEB_PREFIX}': build with scripts/web.sh")
 endif()
 
-set(BW_PLATFORM_EXCLUDE "/engine/net/HttpClient\\.cpp$")
+set(BW_PLATFORM_EXCLUDE "/engine/net/curl/")
 set(BW_BUILD_JNI OFF CACHE BOOL "" FORCE)
 
 # Exceptions stay off as in the library; the code that could meet one (a thread that cannot

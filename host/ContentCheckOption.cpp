@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "data/ContentChecker.h"
+#include "hostapi/ContentCheck.h"
 
 #ifndef BW_DEFAULT_CONTENT_DIR
 #define BW_DEFAULT_CONTENT_DIR "content"

@@ -1,9 +1,8 @@
 #include "host/DesktopHost.h"
 
-#include "bridge/HostEntry.h"
-#include "bridge/JniUtil.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
+#include "hostapi/HostCalls.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #include "host/GameEntry.h"
 
-#include "app/AppDelegate.h"
-#include "bridge/HostEntry.h"
+#include "hostapi/Game.h"
+#include "hostapi/HostCalls.h"
 
 namespace host {
 
@@ -9,7 +9,7 @@ std::unique_ptr<engine::Application> createGameApplication() {
     // The desktop program is its own host: the phone hosts switch the hub's lucky-draw wheel
     // on through this entry point, so the desktop one does it at start-up.
     HostEntry::setShowTurntable(1);
-    return std::make_unique<AppDelegate>();
+    return hostapi::createApplication();
 }
 
 }  // namespace host

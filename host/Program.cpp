@@ -1,7 +1,5 @@
 #include "host/Program.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -25,20 +23,20 @@
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/sdl/SdlSystem.h"
 #include "engine/platform/sdl/SdlWindowView.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Caches.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
-#include "host/ActorDemo.h"
-#include "host/BattleRun.h"
 #include "host/DesktopHost.h"
 #include "host/EngineDemo.h"
 #include "host/GameEntry.h"
 #include "host/ReplayRun.h"
-#include "loading/Autoplay.h"
-#include "player/UserData.h"
+#include "hostapi/ActorDemo.h"
+#include "hostapi/BattleRun.h"
+#include "hostapi/Game.h"
 
 namespace host {
 
@@ -54,21 +52,6 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-// SDL falls back to its offscreen driver when there is no display; a window there is not
-// seen by anybody, so only a driver asked for by name (SDL_VIDEODRIVER, as tests do) counts.
-bool canShowWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::log("blazewing: no video: %s", SDL_GetError());
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    bool shown = (requested && *requested) ||
-                 (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return shown;
-}
-
 void installViewFactory(bool headless) {
     if (headless) {
         engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
@@ -77,7 +60,7 @@ void installViewFactory(bool headless) {
         return;
     }
     engine::View::setFactory([](const std::string& title, const engine::Rect& rect, float zoom) -> engine::View* {
-        if (canShowWindow()) {
+        if (engine::sdlCanShowWindow()) {
             if (engine::View* window = engine::SdlWindowView::create(title, rect, zoom)) return window;
         }
         engine::log("blazewing: cannot open a window; running headless");
@@ -142,7 +125,7 @@ int64_t runHeadless(engine::Runtime& runtime, const Options& options, Screenshot
     for (; frame < limit; ++frame) {
         if (runtime.isEndRequested()) return frame;
         // Without a frame count the run ends with the autoplay's road.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) return frame;
+        if (options.frames == 0 && options.autoplay && hostapi::roadEnded()) return frame;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) return frame;
         followView(runtime);
@@ -167,7 +150,7 @@ int64_t runWindowed(engine::Runtime& runtime, const Options& options, FrameWatch
     for (; options.frames == 0 || frame < options.frames; ++frame) {
         if (runtime.isEndRequested()) break;
         // Without a frame count the run ends with the autoplay's road, as headless.
-        if (options.frames == 0 && options.autoplay && Autoplay::hasRoadEnded()) break;
+        if (options.frames == 0 && options.autoplay && hostapi::roadEnded()) break;
         engine::View* view = runtime.getView();
         if (view && !view->pollEvents()) break;
         followView(runtime);
@@ -314,7 +297,7 @@ bool launchGame(const Options& options, std::unique_ptr<engine::Application>& ga
         }
         if (!game) runtime->runWithScene(engine::Scene::create());
         // Until the loading screen reads the profile, the program does it at start.
-        UserData::getInstance();
+        hostapi::openProfile();
     }
     if (!runtime->getView()) {
         engine::View* view = engine::View::create("Blazewing", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
@@ -386,7 +369,7 @@ int run(const Options& given) {
 
     runtime->setAfterFrameHook(nullptr);
     // Saves the profile; its registration reply, if still on the way, is dropped.
-    UserData::destroyInstance();
+    hostapi::closeProfile();
     // Replies are delivered through the runtime's queue: let requests still running finish
     // (briefly) before the runtime goes away.
     for (int i = 0; i < 300 && engine::HttpClient::instance().getPendingCount() > 0; ++i)
@@ -399,7 +382,7 @@ int run(const Options& given) {
     engine::BitmapFontCache::instance().clear();
     engine::purgeUnusedCaches();
     engine::View::setFactory(nullptr);
-    SDL_Quit();
+    engine::sdlShutdown();
     if (exitCode != 0) return exitCode;
     if (campaignCut) return 1;
     return shots.failures() == 0 ? 0 : 1;

@@ -8,11 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
-#include "replay/ContentDigest.h"
-#include "replay/Player.h"
-#include "replay/Recorder.h"
-#include "replay/RecordingReader.h"
-#include "replay/StateHash.h"
+#include "hostapi/Replay.h"
 
 namespace host {
 

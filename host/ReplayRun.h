@@ -18,7 +18,7 @@
 #include <string>
 
 #include "host/Options.h"
-#include "replay/Recording.h"
+#include "hostapi/Replay.h"
 
 namespace replay {
 class Player;

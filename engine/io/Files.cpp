@@ -1,16 +1,11 @@
 #include "engine/io/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/io/posix/PosixFileOps.h"
 
 namespace engine {
 
@@ -26,67 +21,16 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+// Every stat and open made to find or read a file is counted (getLookupCount).
 bool isRegularFile(const std::string& path, std::atomic<uint64_t>& lookups) {
     lookups.fetch_add(1, std::memory_order_relaxed);
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return posix::isRegularFile(path);
 }
 
-std::string parentFolder(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Whole-file read into any byte container; no shared state, so safe from any thread.
 template <typename Container>
 bool readWhole(const std::string& path, Container& out, std::atomic<uint64_t>& lookups) {
-    out.clear();
     lookups.fetch_add(1, std::memory_order_relaxed);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    bool ok = true;
-    while (true) {
-        if (got == out.size()) out.resize(out.size() + 4096 + out.size() / 2);  // file may grow
-        ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (!ok) {
-        out.clear();
-        return false;
-    }
-    out.resize(got);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+    return posix::readWhole(path, out);
 }
 
 // No "." or ".." parts, no empty parts: one spelling per file, so a written path can be
@@ -109,12 +53,6 @@ bool isPlainRelative(const std::string& name) {
 std::string withoutDotSlash(std::string path) {
     while (path.size() >= 2 && path[0] == '.' && path[1] == '/') path.erase(0, 2);
     return path;
-}
-
-std::string temporaryNameFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".part-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
 }
 
 }  // namespace
@@ -272,133 +210,6 @@ bool Files::existsAt(const std::string& path) const {
 bool Files::readTextAt(const std::string& path, std::string& out) const {
     out.clear();
     return !path.empty() && readWhole(path, out, lookups_);
-}
-
-bool Files::writeDurably(const std::string& path, const std::string& data) {
-    const std::string temp = temporaryNameFor(path);
-    const char* step = nullptr;
-    int err = 0;
-
-    int fd = -1;
-    if (fault(Op::Open, path)) {
-        step = "open";
-        err = EIO;
-    } else {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            step = "open";
-            err = errno;
-        }
-    }
-    if (!step && (fault(Op::Write, path) || !writeAll(fd, data))) {
-        step = "write";
-        err = errno ? errno : EIO;
-    }
-    if (!step && (fault(Op::Fsync, path) || ::fsync(fd) != 0)) {
-        step = "fsync";
-        err = errno ? errno : EIO;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (!step && (fault(Op::Rename, path) || ::rename(temp.c_str(), path.c_str()) != 0)) {
-        step = "rename";
-        err = errno ? errno : EIO;
-    }
-    if (step) {
-        if (fd >= 0) ::unlink(temp.c_str());
-        log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
-        return false;
-    }
-    forgetNamesOf(path);
-    // The new content is in place; a failed folder sync only means the rename may not
-    // survive a power cut, which the caller still hears about.
-    return fsyncDirectory(parentFolder(path));
-}
-
-bool Files::writeFile(const std::string& path, const std::string& data) {
-    const char* step = nullptr;
-    int err = 0;
-    int fd = -1;
-    if (fault(Op::Open, path)) {
-        step = "open";
-        err = EIO;
-    } else {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            step = "open";
-            err = errno;
-        }
-    }
-    if (!step && (fault(Op::Write, path) || !writeAll(fd, data))) {
-        step = "write";
-        err = errno ? errno : EIO;
-    }
-    if (!step && (fault(Op::Fsync, path) || ::fsync(fd) != 0)) {
-        step = "fsync";
-        err = errno ? errno : EIO;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (fd >= 0) forgetNamesOf(path);  // created or truncated, even when the write failed
-    if (step) {
-        log("Files: cannot write %s (%s: %s)", nameForLog(path).c_str(), step, std::strerror(err));
-        return false;
-    }
-    return true;
-}
-
-bool Files::rename(const std::string& from, const std::string& to) {
-    if (fault(Op::Rename, from)) {
-        log("Files: cannot rename %s to %s (injected fault)", nameForLog(from).c_str(),
-            nameForLog(to).c_str());
-        return false;
-    }
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const int err = errno;
-        log("Files: cannot rename %s to %s (%s)", nameForLog(from).c_str(), nameForLog(to).c_str(),
-            std::strerror(err));
-        return false;
-    }
-    forgetNamesOf(from);
-    forgetNamesOf(to);
-    return true;
-}
-
-bool Files::remove(const std::string& path) {
-    std::error_code ec;
-    const bool removed = std::filesystem::remove(path, ec) && !ec;
-    if (removed) forgetNamesOf(path);
-    return removed;
-}
-
-bool Files::fsyncDirectory(const std::string& dir) {
-    if (fault(Op::FsyncDir, dir)) {
-        log("Files: cannot sync folder %s (injected fault)", nameForLog(dir).c_str());
-        return false;
-    }
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        log("Files: cannot sync folder %s (%s)", nameForLog(dir).c_str(), std::strerror(err));
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) log("Files: cannot sync folder %s (%s)", nameForLog(dir).c_str(), std::strerror(err));
-    if (ok) {
-        std::function<void(const std::string&)> synced;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            synced = folderSyncedHook_;
-        }
-        if (synced) synced(dir);
-    }
-    return ok;
 }
 
 void Files::setFolderSyncedHook(std::function<void(const std::string& folder)> hook) {

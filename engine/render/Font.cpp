@@ -1,8 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -54,26 +51,6 @@ void blendCoverage(TextImage& dst, const std::vector<uint8_t>& coverage, int w, 
             blendPixel(dst, x + col, y + row, color.r, color.g, color.b, sa);
         }
     }
-}
-
-// The alpha channel of a rendered line.
-bool surfaceCoverage(SDL_Surface* surface, std::vector<uint8_t>& out, int& w, int& h) {
-    if (!surface) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb) return false;
-    w = argb->w;
-    h = argb->h;
-    out.assign(std::size_t(w) * std::size_t(h), 0);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                             std::ptrdiff_t(y) * argb->pitch);
-        for (int x = 0; x < w; ++x) out[std::size_t(y) * std::size_t(w) + std::size_t(x)] = uint8_t(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
 }
 
 }  // namespace
@@ -197,24 +174,19 @@ std::vector<std::u32string> wrapText(const std::u32string& text, float maxWidth,
 
 // ---- TrueTypeFont ------------------------------------------------------------------------
 
-TrueTypeFont::TrueTypeFont(TTF_Font* fill, TTF_Font* outline, std::string path, int size, int outlineWidth)
-    : fill_(fill), outline_(outline), path_(std::move(path)), size_(size), outlineWidth_(outlineWidth) {}
+TrueTypeFont::TrueTypeFont(std::unique_ptr<FontFace> fill, std::unique_ptr<FontFace> outline,
+                           std::string path, int size, int outlineWidth)
+    : fill_(std::move(fill)), outline_(std::move(outline)), path_(std::move(path)), size_(size),
+      outlineWidth_(outlineWidth) {}
 
-TrueTypeFont::~TrueTypeFont() {
-    // Fonts outlive TTF_Quit only if the cache is torn down after it; guard against that.
-    if (TTF_WasInit()) {
-        if (fill_) TTF_CloseFont(fill_);
-        if (outline_) TTF_CloseFont(outline_);
-    }
-}
+TrueTypeFont::~TrueTypeFont() = default;
 
-int TrueTypeFont::getLineSkip() const { return std::max(TTF_FontLineSkip(fill_), TTF_FontHeight(fill_)); }
+int TrueTypeFont::getLineSkip() const { return std::max(fill_->lineSkip(), fill_->height()); }
 
 int TrueTypeFont::measure(const std::u32string& text) const {
     if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(fill_, encodeUtf8(text).c_str(), &w, &h) != 0) return 0;
-    return w + 2 * outlineWidth_;
+    const int w = fill_->measure(encodeUtf8(text));
+    return w < 0 ? 0 : w + 2 * outlineWidth_;
 }
 
 TextBlock TrueTypeFont::layout(const std::string& text, const TextStyle& style) const {
@@ -229,7 +201,7 @@ TextBlock TrueTypeFont::layout(const std::string& text, const TextStyle& style) 
         widest = std::max(widest, w);
     }
     int lines = int(block.lines.size());
-    int height = (lines - 1) * getLineSkip() + TTF_FontHeight(fill_) + 2 * outlineWidth_;
+    int height = (lines - 1) * getLineSkip() + fill_->height() + 2 * outlineWidth_;
     block.size = Size(float(widest), float(height));
     return block;
 }
@@ -241,7 +213,6 @@ TextImage TrueTypeFont::render(const TextBlock& block, const TextStyle& style, i
     text.width = blockW;
     text.height = blockH;
     text.rgba.assign(std::size_t(blockW) * std::size_t(blockH) * 4, 0);
-    const SDL_Color white{255, 255, 255, 255};
     std::vector<uint8_t> coverage;
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
         if (block.lines[i].empty()) continue;
@@ -250,11 +221,10 @@ TextImage TrueTypeFont::render(const TextBlock& block, const TextStyle& style, i
         int x = style.align == 1 ? int(slack / 2) : style.align == 2 ? int(slack) : 0;
         int y = int(i) * getLineSkip();
         int w = 0, h = 0;
-        if (outline_ && outlineWidth_ > 0 &&
-            surfaceCoverage(TTF_RenderUTF8_Blended(outline_, utf8.c_str(), white), coverage, w, h)) {
+        if (outline_ && outlineWidth_ > 0 && outline_->rasterize(utf8, coverage, w, h)) {
             blendCoverage(text, coverage, w, h, x, y, style.outlineColor);
         }
-        if (surfaceCoverage(TTF_RenderUTF8_Blended(fill_, utf8.c_str(), white), coverage, w, h)) {
+        if (fill_->rasterize(utf8, coverage, w, h)) {
             blendCoverage(text, coverage, w, h, x + outlineWidth_, y + outlineWidth_, style.color);
         }
     }
@@ -296,8 +266,7 @@ FontCache::~FontCache() { fonts_.clear(); }
 bool FontCache::ensureInit() {
     if (!initTried_) {
         initTried_ = true;
-        initOk_ = TTF_WasInit() || TTF_Init() == 0;
-        if (!initOk_) log("font: TTF_Init failed: %s", TTF_GetError());
+        initOk_ = initFontBackend();
     }
     return initOk_;
 }
@@ -312,14 +281,12 @@ TrueTypeFont* FontCache::open(const std::string& path, int size, int outlineWidt
     auto key = std::make_tuple(path, size, outlineWidth);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    TTF_Font* fill = TTF_OpenFont(path.c_str(), size);
+    std::unique_ptr<FontFace> fill = openFontFace(path, size, 0);
     if (!fill) return nullptr;
-    TTF_Font* outline = nullptr;
-    if (outlineWidth > 0) {
-        outline = TTF_OpenFont(path.c_str(), size);
-        if (outline) TTF_SetFontOutline(outline, outlineWidth);
-    }
-    auto font = std::unique_ptr<TrueTypeFont>(new TrueTypeFont(fill, outline, path, size, outline ? outlineWidth : 0));
+    std::unique_ptr<FontFace> outline = outlineWidth > 0 ? openFontFace(path, size, outlineWidth) : nullptr;
+    const int drawnOutline = outline ? outlineWidth : 0;
+    auto font = std::unique_ptr<TrueTypeFont>(
+        new TrueTypeFont(std::move(fill), std::move(outline), path, size, drawnOutline));
     TrueTypeFont* raw = font.get();
     fonts_.emplace(key, std::move(font));
     return raw;

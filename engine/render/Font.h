@@ -1,5 +1,5 @@
 #pragma once
-// TrueType fonts through SDL_ttf: a cache of opened faces keyed by file, size and outline,
+// TrueType fonts: a cache of opened faces keyed by file, size and outline,
 // the default font used when a font file is missing, text measuring and rasterising, and the
 // UTF-8 and word-wrap helpers shared with the bitmap fonts.
 
@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "engine/render/FontFace.h"
 
 namespace engine {
 
@@ -72,9 +71,10 @@ public:
 
 private:
     friend class FontCache;
-    TrueTypeFont(TTF_Font* fill, TTF_Font* outline, std::string path, int size, int outlineWidth);
-    TTF_Font* fill_ = nullptr;
-    TTF_Font* outline_ = nullptr;  // same face with TTF_SetFontOutline, or null
+    TrueTypeFont(std::unique_ptr<FontFace> fill, std::unique_ptr<FontFace> outline, std::string path,
+                 int size, int outlineWidth);
+    std::unique_ptr<FontFace> fill_;
+    std::unique_ptr<FontFace> outline_;  // the same face outlined, or null
     std::string path_;
     int size_ = 0;
     int outlineWidth_ = 0;

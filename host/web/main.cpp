@@ -31,8 +31,7 @@
 #include "host/Options.h"
 #include "host/Program.h"
 #include "host/UrlOptions.h"
-#include "loading/Autoplay.h"
-#include "player/UserData.h"
+#include "hostapi/Game.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ class BrowserRun {
         if (runtime->isEndRequested()) return finish();
         if (options_.frames > 0 && frames_ >= options_.frames) return finish();
         // Without a frame count the run ends with the autoplay's road, as on the desktop.
-        if (options_.frames == 0 && options_.autoplay && Autoplay::hasRoadEnded()) return finish();
+        if (options_.frames == 0 && options_.autoplay && hostapi::roadEnded()) return finish();
         engine::View* view = runtime->getView();
         if (view && !view->pollEvents()) return finish();
         host::followView(*runtime);
@@ -111,7 +110,7 @@ class BrowserRun {
         engine::log("web: stopped after %" PRId64 " frames", frames_);
         host_.reset();
         // Saves the profile, as the desktop program does at its end.
-        UserData::destroyInstance();
+        hostapi::closeProfile();
         if (engine::BrowserStorage::isKept()) {
             engine::BrowserStorage::whenCopied(
                 [] { engine::log("web: the writable folder is in the browser"); });

@@ -7,7 +7,7 @@
 
 #include "JavaStrings.h"
 #include "bridge/HostEntry.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/base/Log.h"
 
 #define BW_JNI_JOIN2(a, b) a##b

@@ -4,19 +4,23 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "JavaStrings.h"
+#include "app/Seams.h"
 #include "bridge/ChannelMsgDispatcher.h"
+#include "bridge/HostEvents.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/io/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/sched/Scheduler.h"
@@ -39,9 +43,22 @@ struct TestGame {
 
 TestGame* g_game = nullptr;
 
-const char* const kHostEvents[] = {"ZPStatusResult", "ZDStatusResult", "SJStatusResult",
-                                   "LotteryResult",  "ZPSaveAward",    "ZPSaveUserInfo",
-                                   "netWorkError",   "FeedbackStatus", "IsShowkefu"};
+// Noted as "event NAME N", N being 0 for the events without a payload.
+const engine::TypedEvent<>* const kBareHostEvents[] = {
+    &events::kZpStatusResult, &events::kZdStatusResult, &events::kSjStatusResult,
+    &events::kNetWorkError};
+const engine::TypedEvent<std::intptr_t>* const kNumberHostEvents[] = {
+    &events::kLotteryResult, &events::kZpSaveAward, &events::kZpSaveUserInfo,
+    &events::kFeedbackStatus, &events::kIsShowkefu};
+
+void noteEvent(const std::string& name, std::intptr_t value) {
+    std::string line = "event " + name + " " + std::to_string(value);
+    if (name == events::kZpStatusResult.name()) {
+        line += " zp";
+        for (const std::string& p : HostSettings::getZpProbability()) line += " " + p;
+    }
+    g_game->note(line);
+}
 
 }  // namespace
 
@@ -50,6 +67,7 @@ extern "C" {
 JNIEXPORT void JNICALL Java_BridgeTestDriver_startGame(JNIEnv* env, jclass, jstring writable) {
     if (g_game) return;
     g_game = new TestGame();
+    app::connectSeams();
     engine::Files::instance().setWritablePath(jnibridge::toUtf8(env, writable));
     engine::Runtime* runtime = engine::Runtime::getInstance();
     g_game->runner = std::make_unique<engine::FrameRunner>(runtime);
@@ -57,17 +75,13 @@ JNIEXPORT void JNICALL Java_BridgeTestDriver_startGame(JNIEnv* env, jclass, jstr
     g_game->logSink = engine::addLogSink([](const std::string& line) {
         if (line.find("JNI:") != std::string::npos) g_game->note("log " + line);
     });
-    for (const char* name : kHostEvents) {
-        runtime->getEventHub()->addCustomListener(name, [](engine::CustomEvent& e) {
-            std::string line = "event " + e.getEventName() + " " +
-                               std::to_string(reinterpret_cast<intptr_t>(e.getUserData()));
-            if (e.getEventName() == "ZPStatusResult") {
-                line += " zp";
-                for (const std::string& p : HostSettings::getZpProbability()) line += " " + p;
-            }
-            g_game->note(line);
+    engine::EventHub& hub = *runtime->getEventHub();
+    for (const auto* event : kBareHostEvents)
+        engine::listen(hub, *event, [name = std::string(event->name())] { noteEvent(name, 0); });
+    for (const auto* event : kNumberHostEvents)
+        engine::listen(hub, *event, [name = std::string(event->name())](std::intptr_t value) {
+            noteEvent(name, value);
         });
-    }
     ChannelMsgDispatcher* dispatcher = ChannelMsgDispatcher::getInstance();
     runtime->getScheduler()->schedule([dispatcher](float dt) { dispatcher->loop(dt); }, dispatcher,
                                       "ChannelMsgDispatcher::loop", 0.1f,

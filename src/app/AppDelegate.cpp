@@ -1,17 +1,18 @@
 #include "app/AppDelegate.h"
 
 #include <string>
+#include <utility>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
-#include "autoplay/Pilot.h"
+#include "app/Seams.h"
 #include "bridge/ChannelMsgDispatcher.h"
+#include "common/SysDef.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/Files.h"
 #include "engine/sched/Scheduler.h"
 #include "player/UserData.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -22,9 +23,20 @@ const char* const kSearchPaths[] = {
     "demoUI", "scene",       "res/model_shenqi",
 };
 
+std::function<void()>& unattendedStart() {
+    static std::function<void()> start;
+    return start;
+}
+
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+void AppDelegate::setUnattendedStart(std::function<void()> start) {
+    unattendedStart() = std::move(start);
+}
+
+AppDelegate::AppDelegate() {
+    app::connectSeams();
+}
 
 AppDelegate::~AppDelegate() {
     if (!dispatcherScheduled_) return;
@@ -67,7 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     runtime->runWithScene(SceneLoader::createScene());
     // Unattended runs of the desktop program play by themselves.
-    if (runtime->getSetting("autoplay") == "1") autoplay::Pilot::start();
+    if (runtime->getSetting("autoplay") == "1" && unattendedStart()) unattendedStart()();
     return true;
 }
 

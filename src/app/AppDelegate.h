@@ -1,6 +1,8 @@
 #pragma once
 // The game's application delegate: launch sequence, background and foreground.
 
+#include <functional>
+
 #include "engine/app/Application.h"
 
 class AppDelegate : public engine::Application {
@@ -20,6 +22,9 @@ public:
     static constexpr const char* kDebugConfigSetting = "debug_cfg";
     // The view's title: "bwskr version: " + build date + " " + build time.
     static const char* viewTitle();
+    // Starts the unattended player when the runtime setting "autoplay" is "1" at launch; the
+    // pilot sits above this folder, so the program registers it (unset, nothing starts).
+    static void setUnattendedStart(std::function<void()> start);
 
 private:
     bool dispatcherScheduled_ = false;

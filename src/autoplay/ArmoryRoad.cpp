@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -12,6 +11,7 @@
 #include "ui/BaseUI.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/RunesScene.h"
 #include "views/WeaponScene.h"
 

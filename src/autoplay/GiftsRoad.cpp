@@ -1,6 +1,5 @@
 #include "autoplay/GiftsRoad.h"
 
-#include "app/SceneLoader.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -19,6 +18,7 @@
 #include "ui/PopStore.h"
 #include "ui/PopTimePassGift.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "ui/popGift.h"
 
 namespace autoplay {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "autoplay/Roads.h"
 #include "engine/app/Runtime.h"
 #include "player/UserData.h"
 #include "ui/BaseUI.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace autoplay {
 

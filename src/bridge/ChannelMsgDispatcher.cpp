@@ -1,20 +1,27 @@
 #include "bridge/ChannelMsgDispatcher.h"
 
 #include <memory>
+#include <utility>
 
 #include "bridge/Channel.h"
+#include "bridge/HostEvents.h"
 #include "bridge/HostSettings.h"
 #include "common/TextSplit.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "ui/PublicPopWin.h"
 
 ChannelMsgDispatcher* ChannelMsgDispatcher::_instance = nullptr;
 
 namespace {
+
+std::function<void(int)>& levelUpWindow() {
+    static std::function<void(int)> show;
+    return show;
+}
 
 constexpr int kTicksPerSecond = 10;
 constexpr int kHeroPackLevels = 20;
@@ -22,9 +29,8 @@ constexpr int kNewSoldierGiftBag = 5;
 constexpr int kReviveAward = 22;
 constexpr int kReviveSkillKind = 3;
 
-void dispatch(const std::string& name, intptr_t payload = 0) {
-    engine::Runtime::getInstance()->getEventHub()->dispatchCustomEvent(
-        name, reinterpret_cast<void*>(payload));
+engine::EventHub& hub() {
+    return *engine::Runtime::getInstance()->getEventHub();
 }
 
 }  // namespace
@@ -32,6 +38,10 @@ void dispatch(const std::string& name, intptr_t payload = 0) {
 ChannelMsgDispatcher* ChannelMsgDispatcher::getInstance() {
     if (!_instance) _instance = new ChannelMsgDispatcher();
     return _instance;
+}
+
+void ChannelMsgDispatcher::setLevelUpWindow(std::function<void(int heroId)> show) {
+    levelUpWindow() = std::move(show);
 }
 
 void ChannelMsgDispatcher::destroyInstance() {
@@ -81,45 +91,46 @@ void ChannelMsgDispatcher::handle(const ChannelData& msg) {
             UserData::HeroData* hero = UserData::getInstance()->getHeroById(data);
             if (!hero) break;
             hero->maxLevel(kHeroPackLevels);
-            PublicPopWin::showLevelUp(data, [] {});
+            if (const auto& show = levelUpWindow()) show(data);
             break;
         }
         case DISPATCH_EVENT:
-            dispatch(msg.text);
+            // Any name the host asks for, with no payload.
+            hub().dispatchCustomEvent(msg.text);
             break;
         case GRANT_AWARD:
             UserData::getInstance()->recvAward(data, static_cast<int>(msg.extra));
             break;
         case LOTTERY_RESULT:
-            dispatch("LotteryResult", msg.data);
+            engine::dispatch(hub(), events::kLotteryResult, msg.data);
             break;
         case ZP_PROBABILITY:
             HostSettings::setZpProbability(split(msg.text, ","));
-            dispatch("ZPStatusResult");
+            engine::dispatch(hub(), events::kZpStatusResult);
             break;
         case ZD_PROBABILITY:
             zdProbability_ = split(msg.text, ",");
-            dispatch("ZDStatusResult");
+            engine::dispatch(hub(), events::kZdStatusResult);
             break;
         case SJ_PROBABILITY:
             sjProbability_ = split(msg.text, ",");
-            dispatch("SJStatusResult");
+            engine::dispatch(hub(), events::kSjStatusResult);
             break;
         case ZP_SAVE_AWARD:
-            dispatch("ZPSaveAward", msg.data);
+            engine::dispatch(hub(), events::kZpSaveAward, msg.data);
             break;
         case ZP_SAVE_USER_INFO:
-            dispatch("ZPSaveUserInfo", msg.data);
+            engine::dispatch(hub(), events::kZpSaveUserInfo, msg.data);
             break;
         case NETWORK_ERROR:
-            dispatch("netWorkError");
+            engine::dispatch(hub(), events::kNetWorkError);
             break;
         case FEEDBACK_STATUS:
-            dispatch("FeedbackStatus", msg.data);
+            engine::dispatch(hub(), events::kFeedbackStatus, msg.data);
             break;
         case SHOW_FEEDBACK:
             HostSettings::setShowFeedback(data);
-            dispatch("IsShowkefu", msg.data);
+            engine::dispatch(hub(), events::kIsShowkefu, msg.data);
             break;
         case ACTIVITY_DATE:
             activityDate_[0] = msg.data;

@@ -3,6 +3,7 @@
 // player's online time once per second of running game time.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class ChannelMsgDispatcher : public engine::Ref {
 public:
     static ChannelMsgDispatcher* getInstance();
     static void destroyInstance();
+    // Shows the level-up window after a hero levels grant; the windows sit above this folder
+    // and register it at start-up (unset, the grant shows nothing).
+    static void setLevelUpWindow(std::function<void(int heroId)> show);
 
     // The scheduler's callback; the elapsed time plays no part.
     void loop(float dt);

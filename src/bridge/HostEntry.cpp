@@ -1,6 +1,8 @@
 #include "bridge/HostEntry.h"
 
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "bridge/Channel.h"
@@ -8,7 +10,6 @@
 #include "common/NodePause.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
-#include "loading/Loading.h"
 
 namespace {
 
@@ -22,6 +23,28 @@ bool postToGameThread(const char* what, std::function<void()> task) {
     }
     runtime->getHostCallQueue().post(std::move(task));
     return true;
+}
+
+// The host may call before start-up, from its own thread.
+struct IPInfoSlot {
+    std::mutex lock;
+    std::function<void(int)> target;
+    std::optional<int> pending;
+};
+
+IPInfoSlot& ipInfoSlot() {
+    static IPInfoSlot slot;
+    return slot;
+}
+
+void deliverIPInfo(int n) {
+    IPInfoSlot& slot = ipInfoSlot();
+    std::lock_guard<std::mutex> hold(slot.lock);
+    if (slot.target) {
+        slot.target(n);
+    } else {
+        slot.pending = n;
+    }
 }
 
 void sendText(int type, const std::string& text) {
@@ -40,10 +63,20 @@ void resumeGame() { postToGameThread("resumeGame", [] { ::resumeGame(); }); }
 void setIPInfo(int n) {
     // The hint number is an atomic of its own: before start-up it may be stored at once.
     if (!engine::Runtime::peekInstance()) {
-        Loading::setIPInfo(n);
+        deliverIPInfo(n);
         return;
     }
-    postToGameThread("setIPInfo", [n] { Loading::setIPInfo(n); });
+    postToGameThread("setIPInfo", [n] { deliverIPInfo(n); });
+}
+
+void setIPInfoTarget(std::function<void(int)> target) {
+    IPInfoSlot& slot = ipInfoSlot();
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.target = std::move(target);
+    if (slot.target && slot.pending) {
+        slot.target(*slot.pending);
+        slot.pending.reset();
+    }
 }
 
 void setShowAtivity(int n) { HostSettings::setShowAtivity(n); }

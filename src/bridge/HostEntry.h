@@ -3,6 +3,7 @@
 // host's thread: they only post to the channel or to the runtime's host-call queue, or write
 // HostSettings under its lock; they never touch engine objects themselves.
 
+#include <functional>
 #include <string>
 
 namespace HostEntry {
@@ -10,6 +11,9 @@ namespace HostEntry {
 void pauseGame();
 void resumeGame();
 void setIPInfo(int n);
+// Where the hint number of setIPInfo goes (the loading screen, above this folder, registers
+// it at start-up). A number set before that is kept and handed over on registration.
+void setIPInfoTarget(std::function<void(int)> target);
 void setShowAtivity(int n);
 void setShowTurntable(int n);
 // Empty texts are ignored.

@@ -51,5 +51,5 @@ void OfferGrant(int shopType, int shopId, int count, int /*source*/) {
     }
     // A granted offer is written to the save file at once, not at the next screen change.
     if (granted) Channel::send(SAVE_DATA, 0);
-    Channel::send(DISPATCH_EVENT, 0, OFFER_GRANTED);
+    Channel::send(DISPATCH_EVENT, 0, OFFER_GRANTED.name());
 }

@@ -5,7 +5,6 @@
 
 #include "data/SysLoader.h"
 #include "engine/base/Log.h"
-#include "player/UserData.h"
 
 using sysdata::Row;
 
@@ -14,6 +13,11 @@ Sys* Sys::_instance = nullptr;
 namespace {
 
 std::function<int()>& currentHeroProvider() {
+    static std::function<int()> provider;
+    return provider;
+}
+
+std::function<int()>& ownedHeroProvider() {
     static std::function<int()> provider;
     return provider;
 }
@@ -58,10 +62,15 @@ void Sys::setCurrentHeroProvider(std::function<int()> provider) {
     currentHeroProvider() = std::move(provider);
 }
 
+void Sys::setPlayerHeroProvider(std::function<int()> provider) {
+    ownedHeroProvider() = std::move(provider);
+}
+
 int Sys::resolveHero(int heroId) const {
     if (heroId != 0) return heroId;
-    const auto& provider = currentHeroProvider();
-    return provider ? provider() : UserData::getInstance()->getHeroId();
+    if (const auto& provider = currentHeroProvider()) return provider();
+    const auto& owned = ownedHeroProvider();
+    return owned ? owned() : 0;
 }
 
 Sys::~Sys() {

@@ -470,8 +470,11 @@ public:
     // and the tests use it; the game uses getInstance). The caller owns the one reference.
     static Sys* load(const FileSource& source);
 
-    // "Hero 0 means the current hero": who answers for 0 (UserData::getHeroId when unset).
+    // "Hero 0 means the current hero": who answers for 0 (the player's hero when unset).
     static void setCurrentHeroProvider(std::function<int()> provider);
+    // The player's hero (UserData::getHeroId), registered at start-up: the player's data sits
+    // above these tables. Unregistered, hero 0 stays 0.
+    static void setPlayerHeroProvider(std::function<int()> provider);
 
     // ---- combat look-ups ----
     Hero* getHeroById(int id) const;

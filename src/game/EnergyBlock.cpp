@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "engine/physics/PhysicsBody.h"
-#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
 #include "sound/SoundMgr.h"
@@ -77,7 +77,7 @@ void EnergyBlock::checkCollsionRange(float /*dt*/) {
     SoundMgr::playSound("gitProps");
     engine::RefPtr<EnergyBlock> keep(this);
     auto done = [keep] {
-        dispatchGameEvent("EAT_PROPS", reinterpret_cast<void*>(static_cast<intptr_t>(keep->type)));
+        events::raise(events::kEatProps, keep->type);
         if (Scene* s = Scene::_instance) s->removeEnergyBlock(keep.get());
         keep->removeFromParent();
     };

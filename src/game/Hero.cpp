@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/RunningEvents.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ShapeNode.h"
 #include "engine/sched/Actions.h"
-#include "game/GameEvents.h"
 #include "game/Scene.h"
 #include "game/Session.h"
 #include "player/UserData.h"
@@ -141,7 +141,7 @@ void Hero::move(const engine::Vec2& delta) {
 
 void Hero::sendHp(int shownHp) {
     HeroHpEvent payload{shownHp, maxHp};
-    dispatchGameEvent("HERO_HP", &payload);
+    events::raise(events::kHeroHp, payload);
 }
 
 void Hero::heal(float ratio) {

@@ -8,12 +8,6 @@
 
 namespace game {
 
-// Payload of "HERO_HP".
-struct HeroHpEvent {
-    int hp = 0;
-    int maxHp = 0;
-};
-
 class Hero : public Model {
   public:
     static Hero* create(int heroId, int level);

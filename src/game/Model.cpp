@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "common/Shake.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Random.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "game/Artifact.h"
-#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/LaserAttack.h"
 #include "game/ModelBuff.h"
@@ -238,7 +238,7 @@ void Model::setSkillCD(int skillId, int seconds) {
         engine::Call::create([this, skillId] { skillCD.erase(skillId); })));
     if (isHero()) {
         SkillCdEvent payload{skillId, seconds};
-        dispatchGameEvent("skill_cdTime", &payload);
+        events::raise(events::kSkillCdTime, payload);
     }
 }
 
@@ -337,11 +337,11 @@ bool Model::setDmg(Model* /*attacker*/, int d, bool crit) {
     if (Scene::_instance && Scene::_instance->finishState >= 1) return false;
     hp -= d;
     HurtTargetEvent hurtEvent{crit, maxHp, hp, d, this};
-    dispatchGameEvent("hurt_target", &hurtEvent);
+    events::raise(events::kHurtTarget, hurtEvent);
     if (isMonster() && Scene::_instance && Scene::_instance->map &&
         id == Scene::_instance->map->bossId) {
         BossHurtEvent bossEvent{crit, maxHp, hp, d};
-        dispatchGameEvent("boss_hurt", &bossEvent);
+        events::raise(events::kBossHurt, bossEvent);
     }
     if (hp > 0) return false;
     dead();

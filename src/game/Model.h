@@ -14,6 +14,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "game/GameEvents.h"
 
 class ResCSB;
 
@@ -26,27 +27,6 @@ class ModelBuff;
 class Monster;
 
 enum Direction { LEFT = -1, RIGHT = 1 };
-
-// Payload of "hurt_target".
-struct HurtTargetEvent {
-    bool crit = false;
-    int maxHp = 0;
-    int hp = 0;
-    int damage = 0;
-    class Model* model = nullptr;
-};
-// Payload of "boss_hurt".
-struct BossHurtEvent {
-    bool crit = false;
-    int maxHp = 0;
-    int hp = 0;
-    int damage = 0;
-};
-// Payload of "skill_cdTime".
-struct SkillCdEvent {
-    int skillId = 0;
-    int seconds = 0;
-};
 
 class Model : public engine::Node {
   public:

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/sched/Actions.h"
 #include "game/Artifact.h"
-#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/LaserAttack.h"
 #include "game/Model.h"
@@ -23,8 +23,7 @@ namespace game {
 void Model::execAction(int actionId) {
     Sys::Action* action = Sys::getInstance()->getActionById(actionId);
     if (!action) return;
-    int payload = actionId;
-    dispatchGameEvent("hero_action_begin", &payload);
+    events::raise(events::kHeroActionBegin, actionId);
     // A skill replaced by a plain action is cut short.
     if (curSkill) endSkillScreen();
     curSkill = nullptr;
@@ -44,8 +43,7 @@ bool Model::execSkill(int skillId) {
     }
     setSkillCD(skillId, skill->cdTime);
     if (isHero()) {
-        int payload = skillId;
-        dispatchGameEvent("hero_skill_begin", &payload);
+        events::raise(events::kHeroSkillBegin, skillId);
     }
     return true;
 }
@@ -164,10 +162,10 @@ void Model::segmentEnd() {
     }
     engine::RefPtr<Model> keep(this);
     if (hero && curSkill) {
-        dispatchGameEvent("hero_skill_end", curSkill);
+        events::raise(events::kHeroSkillEnd, curSkill);
         endSkillScreen();
     }
-    if (hero) dispatchGameEvent("hero_action_end", seg);
+    if (hero) events::raise(events::kHeroActionEnd, seg);
     curSeg = nullptr;
     curSkill = nullptr;
     state = 0;

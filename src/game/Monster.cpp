@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "engine/base/Random.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ShapeNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
 #include "game/Session.h"
@@ -233,7 +233,7 @@ void Monster::startAttack() {
     attackOn = true;
     aiOn = true;
     if (isBoss()) {
-        dispatchGameEvent("boss_enter", nullptr);
+        events::raise(events::kBossEnter);
         startDetectionAttack();
     }
 }
@@ -391,7 +391,7 @@ void Monster::dead() {
     Scene* scene = Scene::_instance;
     if (scene) scene->removeTarget(this);
     MonsterDeadEvent payload{this, modelId};
-    dispatchGameEvent("monster_dead", &payload);
+    events::raise(events::kMonsterDead, payload);
 
     if (isBoss() && scene) {
         // Held while the field is cleared; those that died meanwhile are skipped.

@@ -11,12 +11,6 @@ namespace game {
 
 class Hero;
 
-// Payload of "monster_dead".
-struct MonsterDeadEvent {
-    class Monster* monster = nullptr;
-    int modelId = 0;
-};
-
 class Monster : public Model {
   public:
     static Monster* create(int monsterId, int level, int third);

@@ -1,11 +1,10 @@
 #include "game/ProjectileSupport.h"
 
-#include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
-#include "engine/app/Runtime.h"
+#include "common/RunningEvents.h"
 #include "engine/base/Random.h"
-#include "engine/event/EventHub.h"
 #include "engine/scene/ShapeNode.h"
+#include "game/GameEvents.h"
 #include "game/Scene.h"
 
 namespace game {
@@ -31,19 +30,13 @@ void addDebugBox(engine::Node* node, float width, float height) {
 }
 
 void listenForShooter(engine::Node* projectile, Model* shooter) {
-    engine::Runtime* runtime = engine::Runtime::peekInstance();
-    if (!runtime) return;
-    engine::EventHub* hub = runtime->getEventHub();
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->record(projectile,
-                     hub->addCustomListener("monster_dead", [](engine::CustomEvent&) {}));
-    recorder->record(projectile, hub->addCustomListener(
-                                     "hero_dead", [projectile, shooter](engine::CustomEvent& e) {
-                                         if (e.getUserData() == shooter) {
-                                             projectile->unscheduleUpdate();
-                                             projectile->removeFromParent();
-                                         }
-                                     }));
+    events::listen(projectile, events::kMonsterDead, [] {});
+    events::listen(projectile, events::kHeroDead, [projectile, shooter](const Model* dead) {
+        if (dead == shooter) {
+            projectile->unscheduleUpdate();
+            projectile->removeFromParent();
+        }
+    });
 }
 
 float drawLaunchDelay(float delayFloat, int steps) {

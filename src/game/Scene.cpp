@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
 #include "common/NodePause.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
+#include "common/WindowEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -17,17 +18,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "game/Artifact.h"
+#include "game/BattleWindows.h"
 #include "game/EnergyBlock.h"
 #include "game/Hero.h"
+#include "game/Model.h"
 #include "game/Monster.h"
 #include "game/ReelLayer.h"
 #include "game/Session.h"
-#include "game/StoryDialog.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
-#include "ui/PublicPopWin.h"
-
-#include "game/Model.h"
 
 namespace game {
 
@@ -70,7 +70,7 @@ Scene::~Scene() {
         rt->getEventHub()->removeListenersForNode(this);
     for (EnergyBlock* block : energyBlocks) block->release();
     energyBlocks.clear();
-    if (uiLayer && PublicPopWin::Publiclayer == uiLayer) PublicPopWin::Publiclayer = nullptr;
+    if (uiLayer) BattleWindows::get().forgetLayer(uiLayer);
     removeAllChildrenWithCleanup(true);
     if (_instance == this) _instance = nullptr;
     atkBuff = 0;
@@ -111,12 +111,12 @@ engine::Scene* Scene::createScene(int id, int difficulty) {
     scene->addChild(battle);
     if (!battle->initScene(id, difficulty)) {
         // Left on the next frame: the navigator is still pushing this screen.
-        scene->scheduleOnce([](float) { SceneLoader::loadScene(MAIN, engine::Value()); }, 0,
+        scene->scheduleOnce([](float) { BattleWindows::get().loadScene(MAIN); }, 0,
                             "leaveBattle");
         return scene;
     }
     JniUtil::stat(4, 1, 1, id);
-    PublicPopWin::Publiclayer = battle->uiLayer;
+    BattleWindows::get().useLayer(battle->uiLayer);
     battle->uiLayer->setTag(2);
     return scene;
 }
@@ -221,20 +221,19 @@ bool Scene::initScene(int id, int diff) {
             })));
     });
 
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->record(this, hub()->addCustomListener("POPWIN_OPEN", [this](engine::CustomEvent&) {
+    events::listen(this, events::kPopWinOpen, [this] {
         if (finishState < 1) pauseScene();
-    }));
-    recorder->record(this, hub()->addCustomListener("POPWIN_CLOSE", [this](engine::CustomEvent&) {
+    });
+    events::listen(this, events::kPopWinClose, [this] {
         // A declined revive leaves the battle held behind the defeat window.
-        if (PublicPopWin::openWins.empty() && finishState < 1) resumeScene();
-    }));
-    recorder->record(this, hub()->addCustomListener("BUY_REVIVE", [this](engine::CustomEvent&) {
+        if (!BattleWindows::get().anyOpen() && finishState < 1) resumeScene();
+    });
+    events::listen(this, events::kBuyRevive, [this] {
         if (UserData::HeroData* active = UserData::getInstance()->getActiveHero()) {
             hero->setLevel(active->level);
             hero->initSysData();
         }
-    }));
+    });
     return true;
 }
 
@@ -242,37 +241,24 @@ void Scene::start() {
     hero->start();
     if (Session* session = Session::_instance) session->start();
 
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    auto on = [this, recorder](const char* name, std::function<void(void*)> action) {
-        recorder->record(this, hub()->addCustomListener(
-                                   name, [action](engine::CustomEvent& e) { action(e.userData); }));
-    };
-    on("monster_dead",
-       [this](void* p) { onMonsterDead(static_cast<MonsterDeadEvent*>(p)->monster); });
-    on("boss_enter", [this](void*) {
+    events::listen(this, events::kMonsterDead,
+                   [this](const MonsterDeadEvent& e) { onMonsterDead(e.monster); });
+    events::listen(this, events::kBossEnter, [this] {
         pauseScene();
         playDialog("boss_enter", [this] { resumeScene(); });
     });
-    on("hurt_target", [this](void* p) {
-        auto* e = static_cast<HurtTargetEvent*>(p);
-        onHurtTarget(e->model == hero, e->model, e->hp, e->maxHp);
+    events::listen(this, events::kHurtTarget, [this](const HurtTargetEvent& e) {
+        onHurtTarget(e.model == hero, e.model, e.hp, e.maxHp);
     });
-    on("HERO_HP", [this](void* p) {
-        auto* e = static_cast<HeroHpEvent*>(p);
-        updateHeroHp(e->hp, e->maxHp);
-    });
-    on("boss_hurt", [this](void* p) {
-        auto* e = static_cast<BossHurtEvent*>(p);
-        updateBossHp(e->hp, e->maxHp);
-    });
-    on("skill_cdTime", [this](void* p) {
-        auto* e = static_cast<SkillCdEvent*>(p);
-        setSkillCD(e->skillId, e->seconds);
-    });
-    on("EAT_PROPS", [this](void* p) { gainProp(static_cast<int>(reinterpret_cast<intptr_t>(p))); });
-    on("SkillCnt", [this](void* p) { updateSkillCnt(*static_cast<int*>(p)); });
-    on("hero_skill_end", [this](void* p) {
-        auto* skill = static_cast<Sys::Skill*>(p);
+    events::listen(this, events::kHeroHp,
+                   [this](const HeroHpEvent& e) { updateHeroHp(e.hp, e.maxHp); });
+    events::listen(this, events::kBossHurt,
+                   [this](const BossHurtEvent& e) { updateBossHp(e.hp, e.maxHp); });
+    events::listen(this, events::kSkillCdTime,
+                   [this](const SkillCdEvent& e) { setSkillCD(e.skillId, e.seconds); });
+    events::listen(this, events::kEatProps, [this](int type) { gainProp(type); });
+    events::listen(this, events::kSkillCnt, [this](int kind) { updateSkillCnt(kind); });
+    events::listen(this, events::kHeroSkillEnd, [this](const Sys::Skill* skill) {
         if (skill && (skill->id % 10 == 4 || skill->id % 10 == 5))
             hero->removeChildByName("propEffect_2");
     });
@@ -300,7 +286,7 @@ void Scene::update(float dt) {
             spawnNode->pause();
             runAction(
                 engine::Sequence::create(engine::Wait::create(1.0f), engine::Call::create([this] {
-                                             PublicPopWin::showRevive([this] {
+                                             BattleWindows::get().showRevive([this] {
                                                  releaseHold();
                                                  spawnNode->resume();
                                              });
@@ -340,7 +326,7 @@ void Scene::startSpawn() {
         currentWave = waves[static_cast<std::size_t>(waveIndex)];
         waveIndex += 1;
         engine::log("wave %d/%d", waveIndex, static_cast<int>(waves.size()));
-        dispatchEvent("Spawn_Monster", &waveIndex);
+        events::raise(events::kSpawnMonster, waveIndex);
         for (Sys::MapSegSpawn* row : currentWave) {
             rowIndex[row->id] = 0;
             engine::RefPtr<Sys::MapSegSpawn> keep(row);
@@ -401,7 +387,7 @@ void Scene::earlyWarning() {
 void Scene::showBossHp(int /*unused*/) {
     if (engine::Node* panel = hudNode("Com_bossHpTitle")) panel->setVisible(true);
     effectsLayer->removeChildByName("warning");
-    dispatchEvent("boss_appear", &map);
+    events::raise(events::kBossAppear, map);
 }
 
 void Scene::onMonsterDead(Monster* monster) {
@@ -451,9 +437,9 @@ void Scene::heroGoOff() {
             Session* session = Session::_instance;
             UserData::HeroData* active = UserData::getInstance()->getActiveHero();
             if (session && active && session->heroLevelBefore < active->level)
-                PublicPopWin::showLevelUp(keep->id, [] { PublicPopWin::showWin(); });
+                BattleWindows::get().showLevelUp(keep->id, [] { BattleWindows::get().showWin(); });
             else
-                PublicPopWin::showWin();
+                BattleWindows::get().showWin();
         })));
 }
 
@@ -473,10 +459,11 @@ void Scene::playDialog(const std::string& key, std::function<void()> done) {
         done();
         return;
     }
-    dialogLayer->addChild(StoryDialog::create(id, [this, done] {
+    engine::Node* dialog = BattleWindows::get().createStoryDialog(id, [this, done] {
         releaseHold();
         done();
-    }));
+    });
+    if (dialog) dialogLayer->addChild(dialog);
 }
 
 void Scene::releaseHold() {
@@ -517,10 +504,6 @@ void Scene::removeEnergyBlock(EnergyBlock* block) {
     if (it == energyBlocks.end()) return;
     energyBlocks.erase(it);
     block->release();
-}
-
-void Scene::dispatchEvent(const char* name, void* payload) {
-    hub()->dispatchCustomEvent(name, payload);
 }
 
 }  // namespace game

@@ -121,7 +121,6 @@ class Scene : public engine::Layer {
     void releaseHold();
     // A collected pick-up leaves the field.
     void removeEnergyBlock(EnergyBlock* block);
-    void dispatchEvent(const char* name, void* payload);
 
     // ---- controls and HUD (SceneHud.cpp) ----
     // One running cool-down display of a skill button.

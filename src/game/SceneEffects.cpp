@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SysDef.h"
 #include "common/ResCSB.h"
+#include "common/SysDef.h"
 #include "engine/app/Runtime.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/ColorLayer.h"

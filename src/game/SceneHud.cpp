@@ -20,13 +20,12 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/BattleWindows.h"
 #include "game/Hero.h"
 #include "game/Monster.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "ui/NewbieGuide.h"
-#include "ui/PublicPopWin.h"
 
 namespace game {
 
@@ -176,7 +175,7 @@ void Scene::loadUI() {
         group->setPositionX(group->getPositionX() - 2 * origin.x);
     }
     if (map && (map->id == 1001 || map->areaId == Sys::Map::TUTORIAL_AREA))
-        NewbieGuide::getInstance()->addGuide();
+        BattleWindows::get().addGuide();
 }
 
 void Scene::updateHeroHp(int hp, int maxHp) {
@@ -310,7 +309,7 @@ void Scene::onTouchPause(engine::ui::Widget* button, TouchEventType type) {
     // One more hold, not a reset: a hold already open keeps its own release.
     pauseCount += 1;
     spawnNode->pause();
-    PublicPopWin::showSetting(BATTLE);
+    BattleWindows::get().showSetting(BATTLE);
 }
 
 void Scene::setSkillCD(int skillId, int seconds) {
@@ -443,7 +442,7 @@ void Scene::addPropAction(int propType) {
             break;
         case 6:
             pauseScene();
-            PublicPopWin::showBattlegroundBox(map ? map->dropGold : 0, map ? map->dropGiftId : 0,
+            BattleWindows::get().showBattlegroundBox(map ? map->dropGold : 0, map ? map->dropGiftId : 0,
                                               [this] { resumeScene(); });
             break;
         default:

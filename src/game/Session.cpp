@@ -1,7 +1,6 @@
 #include "game/Session.h"
 
-#include "engine/app/Runtime.h"
-#include "engine/event/EventHub.h"
+#include "common/RunningEvents.h"
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
@@ -54,8 +53,7 @@ int Session::getAwardValue(int type) const {
 
 void Session::addContHit() {
     ++contHit;
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
-        runtime->getEventHub()->dispatchCustomEvent("cont_hit", &contHit);
+    events::raise(events::kContHit, contHit);
 }
 
 void Session::finish() {

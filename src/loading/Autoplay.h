@@ -7,7 +7,7 @@
 // The program is told through the runtime setting "autoplay_road_ended" ("1" once ended); a
 // headless run without a frame count then stops.
 
-#include "app/SceneDef.h"
+#include "common/SceneDef.h"
 
 namespace engine {
 class Scene;

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/SysDef.h"
+#include "common/TakeUp.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/JobRegistry.h"
@@ -30,9 +30,9 @@
 #include "engine/ui/Button.h"
 #include "loading/Autoplay.h"
 #include "loading/PreloadFiles.h"
-#include "replay/TakeUp.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
+#include "ui/SceneLoader.h"
 
 std::atomic<int> Loading::_showIPInfo{1};
 

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <ctime>
 
-#include "bridge/JniUtil.h"
-#include "engine/app/Runtime.h"
+#include "common/JniUtil.h"
+#include "common/RunningEvents.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
-#include "engine/event/EventHub.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
-#include "game/Hero.h"
-#include "game/Scene.h"
 #include "player/UserDataEvents.h"
 
 UserData* UserData::_instance = nullptr;
@@ -42,23 +39,6 @@ int todayAsNumber() {
 
 }  // namespace
 
-namespace userdata {
-
-void raise(const char* name, void* payload) {
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
-        runtime->getEventHub()->dispatchCustomEvent(name, payload);
-}
-
-void raiseInt(const char* name, int value) {
-    int copy = value;
-    raise(name, &copy);
-}
-
-}  // namespace userdata
-
-using userdata::raise;
-using userdata::raiseInt;
-
 // ---- lifecycle --------------------------------------------------------------------------------
 
 UserData* UserData::getInstance() {
@@ -72,6 +52,19 @@ UserData* UserData::getInstance() {
 void UserData::destroyInstance() {
     delete _instance;
     _instance = nullptr;
+}
+
+namespace {
+
+UserData::BattleReviver& battleReviver() {
+    static UserData::BattleReviver reviver;
+    return reviver;
+}
+
+}  // namespace
+
+void UserData::setBattleReviver(BattleReviver reviver) {
+    battleReviver() = std::move(reviver);
 }
 
 UserData::UserData() : emptyHero_(std::make_unique<HeroData>()) {
@@ -110,7 +103,7 @@ UserData::HeroData* UserData::addHero(int id, int level, int exp, int artifactId
     hero->secondWeapon = secondWeapon;
     HeroData* raw = hero.get();
     heros.push_back(std::move(hero));
-    raiseInt("UDC_ADDHERO", id);
+    events::raise(events::kUdcAddHero, id);
     return raw;
 }
 
@@ -119,7 +112,7 @@ void UserData::setHero(int id) {
     if (!hero) return;
     curHero = hero;
     nowHeroOldLv = hero->level;
-    raiseInt("UDC_HERO", id);
+    events::raise(events::kUdcHero, id);
 }
 
 void UserData::setTrialHero(int id) {
@@ -135,7 +128,7 @@ void UserData::setTrialHero(int id) {
     trialHero->level = 1;
     trialHero->sysHero = sysHero;
     trialHero->secondWeapon = 1;
-    raiseInt("UDC_TRIAL_HERO", id);
+    events::raise(events::kUdcTrialHero, id);
 }
 
 void UserData::removeTrialHero() { trialHero.reset(); }
@@ -156,71 +149,71 @@ int UserData::getHeroId() const {
 
 void UserData::addGold(int n) {
     gold = saturatingAdd(gold, n);
-    raise("UDC_GOLD", reinterpret_cast<void*>(static_cast<intptr_t>(n)));
+    events::raise(events::kUdcGold, n);
 }
 
 bool UserData::subGold(int n) {
     if (!take(gold, n)) return false;
-    raise("UDC_GOLD", reinterpret_cast<void*>(static_cast<intptr_t>(-static_cast<int64_t>(n))));
+    events::raise(events::kUdcGold, static_cast<int>(-static_cast<int64_t>(n)));
     JniUtil::stat(1, 0, 0, n);
     return true;
 }
 
 void UserData::addGem(int n) {
     gem = saturatingAdd(gem, n);
-    raiseInt("UDC_GEM", n);
+    events::raise(events::kUdcGem, n);
 }
 
 bool UserData::subGem(int n) {
     if (!take(gem, n)) return false;
-    raiseInt("UDC_GEM", n);
+    events::raise(events::kUdcGem, n);
     JniUtil::stat(2, 0, 0, n);
     return true;
 }
 
 void UserData::addEP(int n) {
     ep = saturatingAdd(ep, n);
-    raiseInt("UDC_EP", n);
+    events::raise(events::kUdcEp, n);
 }
 
 bool UserData::subEP(int n) {
     if (!take(ep, n)) return false;
-    raiseInt("UDC_EP", n);
+    events::raise(events::kUdcEp, n);
     JniUtil::stat(3, 0, 0, n);
     return true;
 }
 
 void UserData::addLollipop(int n) {
     lollipop = saturatingAdd(lollipop, n);
-    raiseInt("UDC_LOLLIPOP", n);
+    events::raise(events::kUdcLollipop, n);
 }
 
 bool UserData::subLollipop(int n) {
     if (!take(lollipop, n)) return false;
-    raiseInt("UDC_LOLLIPOP", n);
+    events::raise(events::kUdcLollipop, n);
     return true;
 }
 
 void UserData::addIntegral(int n) {
     integral = saturatingAdd(integral, n);
-    raiseInt("UDC_INTEGRAL", n);
-    raiseInt("ADD_INTEGRAL", n);
+    events::raise(events::kUdcIntegral, n);
+    events::raise(events::kAddIntegral, n);
 }
 
 bool UserData::subIntegral(int n) {
     if (!take(integral, n)) return false;
-    raiseInt("UDC_INTEGRAL", n);
+    events::raise(events::kUdcIntegral, n);
     return true;
 }
 
 void UserData::addMedal(int n) {
     medal = saturatingAdd(medal, n);
-    raiseInt("UDC_MEDAL", n);
+    events::raise(events::kUdcMedal, n);
 }
 
 bool UserData::subMedal(int n) {
     if (!take(medal, n)) return false;
-    raiseInt("UDC_MEDAL", n);
+    events::raise(events::kUdcMedal, n);
     return true;
 }
 
@@ -268,12 +261,12 @@ void UserData::addSkillCntByType(int type, int n) {
     int count = saturatingAdd(countOf(skillCnts, type), n);
     if (type != Sys::SKILL_KIND_3 && count > 3) count = 3;
     skillCnts[type] = count;
-    raiseInt("SkillCnt", type);
+    events::raise(events::kSkillCnt, type);
 }
 
 bool UserData::subSkillCntByType(int type, int n) {
     if (!takeCount(skillCnts, type, n)) return false;
-    raiseInt("SkillCnt", type);
+    events::raise(events::kSkillCnt, type);
     return true;
 }
 
@@ -299,32 +292,32 @@ void UserData::addNewbieGuideCnt(int kind) {
     if (kind == 0) newbieGuideCnt = (newbieGuideCnt / 10 + 1) * 10;
     else if (kind == 1) newbieGuideCnt = (newbieGuideCnt / 1000 + 1) * 1000 + 10;
     else newbieGuideCnt += 1;
-    raiseInt("newbieGuideCnt", newbieGuideCnt);
+    events::raise(events::kNewbieGuideCnt, newbieGuideCnt);
 }
 
 void UserData::setNewbieGuideCnt(int value) {
     newbieGuideCnt = value;
-    raiseInt("newbieGuideCnt", newbieGuideCnt);
+    events::raise(events::kNewbieGuideCnt, newbieGuideCnt);
 }
 
 void UserData::addLuckyDrawCnt() {
     ++luckyDrawCnt;
-    raiseInt("luckyDrawCnt", luckyDrawCnt);
+    events::raise(events::kLuckyDrawCnt, luckyDrawCnt);
 }
 
 void UserData::addFreeLuckyDrawCnt() {
     ++freeLuckyDrawCnt;
-    raiseInt("FreeLuckyDrawCnt", freeLuckyDrawCnt);
+    events::raise(events::kFreeLuckyDrawCnt, freeLuckyDrawCnt);
 }
 
 void UserData::subFreeLuckyDrawCnt() {
     if (freeLuckyDrawCnt > 0) --freeLuckyDrawCnt;
-    raiseInt("FreeLuckyDrawCnt", freeLuckyDrawCnt);
+    events::raise(events::kFreeLuckyDrawCnt, freeLuckyDrawCnt);
 }
 
 void UserData::addSignInCnt() {
     ++signInCnt;
-    raiseInt("SignInCnt", signInCnt);
+    events::raise(events::kSignInCnt, signInCnt);
 }
 
 bool UserData::isGetOnlineAward(int id) const {
@@ -336,12 +329,12 @@ bool UserData::isGetOnlineAward(int id) const {
 
 void UserData::addOnlineAwardId(int id) {
     if (!isGetOnlineAward(id)) onlineAwardIds.push_back(id);
-    raiseInt("OnlineAwardId", id);
+    events::raise(events::kOnlineAwardId, id);
 }
 
 void UserData::addAreaAwardId(int id) {
     areaAwardIds.insert(id);
-    raiseInt("AreaAwardId", id);
+    events::raise(events::kAreaAwardId, id);
 }
 
 bool UserData::isGetTimeLimitPassAward(int id) const {
@@ -354,7 +347,7 @@ bool UserData::isGetTimeLimitPassAward(int id) const {
 void UserData::addFirstOpenGifts(int id) {
     if (!isFirstOpenGift(id)) return;
     firstOpenGifts.insert(id);
-    raise("firstOpenGifts", nullptr);
+    events::raise(events::kFirstOpenGifts);
 }
 
 int UserData::getWpSelectIndex(int heroId) const {
@@ -420,13 +413,12 @@ void UserData::recvAward(int type, int value) {
     case Sys::Award::ENERGY_PACK_3: addEnergyPackByType(type, value); break;
     case Sys::Award::SKILL_CHARGE: addSkillCntByType(Sys::SKILL_KIND_3, value); break;
     case Sys::Award::REVIVE:
-        if (!game::Scene::_instance) {
+        // The hero rises first, so that the battle's listeners see it alive.
+        if (!battleReviver() || !battleReviver()()) {
             engine::log("recvAward: revive with no battle running");
             break;
         }
-        // The hero rises first, so that the battle's listeners see it alive.
-        if (game::Hero* hero = game::Scene::_instance->hero) hero->revive();
-        raise("BUY_REVIVE", nullptr);
+        events::raise(events::kBuyRevive);
         break;
     case Sys::Award::PIECES_HERO_2: changeArmoialPieceCntById(2, value); break;
     case Sys::Award::PIECES_HERO_1: changeArmoialPieceCntById(1, value); break;

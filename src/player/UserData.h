@@ -3,6 +3,7 @@
 // battle read and change the player's state only through it; each visible change raises a
 // named custom event. It is read from and written to "user.xml" in the writable folder.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,11 @@ public:
     // Saves and destroys the profile; the next getInstance() reads the file again.
     static void destroyInstance();
     static UserData* peekInstance() { return _instance; }
+
+    // Raises the running battle's hero for a revive award; false when no battle runs. The
+    // battle sits above the player's data, so it is registered at start-up.
+    using BattleReviver = std::function<bool()>;
+    static void setBattleReviver(BattleReviver reviver);
 
     // ---- heroes ----
     HeroData* getHeroById(int id) const;

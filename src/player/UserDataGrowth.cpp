@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
+#include "common/RunningEvents.h"
 #include "player/UserData.h"
 #include "player/UserDataEvents.h"
-
-using userdata::raise;
-using userdata::raiseInt;
 
 namespace {
 
@@ -32,7 +30,7 @@ void UserData::HeroData::addExp(int n) {
     Sys::HeroLevel* row = sys->getHeroLevelByLevel(level);
     if (!row) return;
     exp += n;
-    raiseInt("HERO_EXP", exp);
+    events::raise(events::kHeroExp, exp);
     const int startLevel = level;
     while (row && exp >= row->upNeedExp) {
         exp -= row->upNeedExp;
@@ -43,14 +41,14 @@ void UserData::HeroData::addExp(int n) {
     if (level == startLevel) return;
     std::vector<Sys::Skill*> list = sys->getSkillListByHeroId(id);
     if (list.size() >= 3) skills[list[2]->id] = level;
-    raiseInt("HERO_LEVEL", level);
-    raise("HERO_FIGHT", nullptr);
+    events::raise(events::kHeroLevel, level);
+    events::raise(events::kHeroFight);
 }
 
 void UserData::HeroData::maxLevel(int n) {
     level = std::min(level + n, topLevel());
-    raise("HERO_FIGHT", nullptr);
-    raiseInt("HERO_LEVEL", n);
+    events::raise(events::kHeroFight);
+    events::raise(events::kHeroLevel, n);
 }
 
 int UserData::HeroData::getSkillLevel(int skillId) {
@@ -68,14 +66,14 @@ bool UserData::HeroData::addSkillLevel(int skillId, int n) {
     skills[skillId] = raised;
     std::vector<Sys::Skill*> list = Sys::getInstance()->getSkillListByHeroId(id);
     if (list.size() >= 2 && list[list.size() - 2]->id == skillId) skills[list.back()->id] = raised;
-    raise("HERO_FIGHT", nullptr);
-    raise("HERO_SKILL", nullptr);
+    events::raise(events::kHeroFight);
+    events::raise(events::kHeroSkill);
     return true;
 }
 
 void UserData::HeroData::openSecondWeapon() {
     secondWeapon = 1;
-    raise("secondWeapans", nullptr);
+    events::raise(events::kSecondWeapans);
 }
 
 // ---- artifacts --------------------------------------------------------------------------------
@@ -93,7 +91,7 @@ int UserData::getArtifactLevelById(int id) const {
 void UserData::addArtifactById(int id) {
     if (isOwnArtifact(id) || !Sys::getInstance()->getArtifactById(id)) return;
     artifacts[id] = 1;
-    raiseInt("ARTIFACT", id);
+    events::raise(events::kArtifact, id);
 }
 
 bool UserData::addArtifactLevelById(int id, int n) {
@@ -102,7 +100,7 @@ bool UserData::addArtifactLevelById(int id, int n) {
     Sys::Artifact* artifact = Sys::getInstance()->getArtifactById(id);
     const int cap = artifact ? artifact->maxLevel : it->second;
     it->second = std::min(it->second + n, cap);
-    raise("ARTIFACT_LEVEL", nullptr);
+    events::raise(events::kArtifactLevel);
     return true;
 }
 
@@ -116,7 +114,7 @@ void UserData::setArtifact(int artifactId, int heroId) {
     record->artifactId = artifactId;
     // The resolved id: a wearer 0 would read as "not worn" and let two heroes wear it.
     enabledArtifacts[artifactId] = record->id;
-    raiseInt("ARTIFACT", artifactId);
+    events::raise(events::kArtifact, artifactId);
 }
 
 void UserData::removeArtifact(int heroId) {
@@ -134,7 +132,7 @@ void UserData::removeArtifact(int heroId) {
     }
     if (record->artifactId != 0) enabledArtifacts.erase(record->artifactId);
     record->artifactId = 0;
-    raiseInt("ARTIFACT", 0);
+    events::raise(events::kArtifact, 0);
 }
 
 // ---- badges -----------------------------------------------------------------------------------
@@ -150,7 +148,7 @@ bool UserData::changeArmoialPieceCntById(int heroId, int delta) {
     const long long next = static_cast<long long>(pieces) + delta;
     if (next < 0 || next > INT32_MAX) return false;
     pieces = int(next);
-    raiseInt("UDC_CHIPS", delta);
+    events::raise(events::kUdcChips, delta);
     return true;
 }
 
@@ -190,7 +188,7 @@ void UserData::addWarpatternNodeId(int nodeId, int heroId) {
     auto it = warpatternNodeId.find(heroId);
     if (it == warpatternNodeId.end()) return;
     it->second.insert(nodeId);
-    raiseInt("NODE_ID", nodeId);
+    events::raise(events::kNodeId, nodeId);
 }
 
 int UserData::getWarpatternGroupCnt(int heroId) const {

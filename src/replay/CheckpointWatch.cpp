@@ -1,10 +1,10 @@
 #include "replay/CheckpointWatch.h"
 
-#include "app/SceneDef.h"
-#include "app/SceneLoader.h"
+#include "common/SceneDef.h"
 #include "engine/app/Runtime.h"
 #include "game/Scene.h"
 #include "replay/StateHash.h"
+#include "ui/SceneLoader.h"
 
 namespace replay {
 

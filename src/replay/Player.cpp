@@ -6,11 +6,11 @@
 #include <map>
 
 #include "autoplay/Pilot.h"
+#include "common/TakeUp.h"
 #include "engine/app/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/InputEvent.h"
 #include "replay/CheckpointWatch.h"
-#include "replay/TakeUp.h"
 
 namespace replay {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "common/TakeUp.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/InputEvent.h"
 #include "replay/CheckpointWatch.h"
 #include "replay/RecordingFormat.h"
-#include "replay/TakeUp.h"
 
 namespace replay {
 

@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "app/SceneLoader.h"
 #include "common/Clock.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
+#include "common/WindowEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,7 @@
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 BaseUI* BaseUI::_instance = nullptr;
 int BaseUI::clickButtonTime = 0;
@@ -224,10 +226,8 @@ void BaseUI::popWinAction() {
         engine::Sequence::create(engine::FadeOut::create(0),
                                  engine::Together::create(engine::ScaleTo::create(0.1f, 1.25f),
                                                           engine::FadeIn::create(0.1f)),
-                                 engine::ScaleTo::create(0.05f, 1.0f), engine::Call::create([] {
-                                     if (engine::EventHub* h = hub())
-                                         h->dispatchCustomEvent("POPWIN_OPEN");
-                                 })));
+                                 engine::ScaleTo::create(0.05f, 1.0f),
+                                 engine::Call::create([] { events::raise(events::kPopWinOpen); })));
 }
 
 void BaseUI::closePopWin(bool /*unused*/) {
@@ -238,7 +238,7 @@ void BaseUI::closePopWin(bool /*unused*/) {
     autorelease();
     removeFromParent();
     PublicPopWin::openWins.eraseObject(this);
-    if (engine::EventHub* h = hub()) h->dispatchCustomEvent("POPWIN_CLOSE");
+    events::raise(events::kPopWinClose);
 }
 
 // ---- buttons -------------------------------------------------------------------------------

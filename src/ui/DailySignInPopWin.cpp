@@ -6,6 +6,7 @@
 #include "bridge/OfferGrant.h"
 #include "data/Sys.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "ui/GiftWinParts.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool DailySignInPopWin::init() {
     wireButton("btn_get");
     loadRes();
     loadData();
-    giftwin::listen(this, "SignInCnt", [this] { loadData(); });
+    giftwin::listen(this, events::kSignInCnt, [this] { loadData(); });
     return true;
 }
 

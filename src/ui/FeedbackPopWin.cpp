@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "bridge/HostEvents.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
 #include "engine/ui/TextInput.h"
@@ -16,12 +18,9 @@ bool FeedbackPopWin::init() {
     popWinAction();
     for (const char* name : {"close_btn", "btn_tiJiao", "btn_QQ", "btn_telphone"}) wireButton(name);
     setTextValue("txt_mail", HostSettings::getMailbox());
-    if (engine::EventHub* hub = engine::Runtime::getInstance()->getEventHub())
-        ListenerRecorder::getInstance()->record(
-            this, hub->addCustomListener("FeedbackStatus", [this](engine::CustomEvent& e) {
-                // The status travels as the payload word itself.
-                if (reinterpret_cast<intptr_t>(e.getUserData()) == 1) closePopWin(true);
-            }));
+    events::listen(this, events::kFeedbackStatus, [this](std::intptr_t status) {
+        if (status == 1) closePopWin(true);
+    });
     return true;
 }
 

@@ -51,14 +51,6 @@ engine::EventHub* liveHub() {
     return runtime ? runtime->getEventHub() : nullptr;
 }
 
-void listen(const void* owner, const char* event, std::function<void()> fn) {
-    engine::EventHub* hub = liveHub();
-    if (!hub) return;
-    engine::EventListener* listener =
-        hub->addCustomListener(event, [fn = std::move(fn)](engine::CustomEvent&) { fn(); });
-    ListenerRecorder::getInstance()->record(owner, listener);
-}
-
 void forget(const void* owner) {
     ListenerRecorder::getInstance()->remove(owner);
 }

@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "common/RunningEvents.h"
+#include "engine/event/TypedEvent.h"
 
 namespace engine {
 class EventHub;
@@ -25,7 +29,10 @@ engine::Node* child(engine::Node* parent, const std::string& name);
 
 // Runs `fn` on each custom event `event` until ListenerRecorder removes `owner`'s listeners
 // (the windows do so in their destructors).
-void listen(const void* owner, const char* event, std::function<void()> fn);
+template <typename P>
+void listen(const void* owner, const engine::TypedEvent<P>& event, std::function<void()> fn) {
+    events::listen(owner, event, std::move(fn));
+}
 // Drops every listener `listen` registered for `owner`.
 void forget(const void* owner);
 // The running engine's event hub, or null while none runs.

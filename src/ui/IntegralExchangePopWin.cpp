@@ -10,6 +10,7 @@
 #include "engine/sched/Actions.h"
 #include "engine/ui/ScrollView.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/GiftWinParts.h"
 
@@ -25,7 +26,7 @@ bool IntegralExchangePopWin::init() {
     wireButton("close_btn");
     loadRes();
     refreshData();
-    giftwin::listen(this, "UDC_INTEGRAL", [this] { refreshData(); });
+    giftwin::listen(this, events::kUdcIntegral, [this] { refreshData(); });
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sched/Actions.h"
 #include "game/Model.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/GiftWinParts.h"
 #include "ui/PublicPopWin.h"
@@ -64,7 +65,7 @@ bool LuckyDrawPopWin::init() {
     for (const char* name : kButtons) wireButton(name);
     loadRes();
     loadData();
-    giftwin::listen(this, "FreeLuckyDrawCnt", [this] {
+    giftwin::listen(this, events::kFreeLuckyDrawCnt, [this] {
         if (!spinning_) loadData();
     });
     return true;

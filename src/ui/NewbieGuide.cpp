@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -16,10 +16,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -104,28 +106,17 @@ NewbieGuide* NewbieGuide::getInstance() {
 
 bool NewbieGuide::init() {
     if (!BaseUI::init()) return false;
-    engine::EventHub* h = hub();
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    if (h) {
-        recorder->record(this,
-                         h->addCustomListener("Spawn_Monster", [this](engine::CustomEvent& e) {
-                             if (auto* wave = static_cast<int*>(e.getUserData())) lastWave_ = *wave;
-                             checkNewGuide({1, lastWave_});
-                         }));
-        recorder->record(this, h->addCustomListener("EAT_PROPS", [this](engine::CustomEvent& e) {
-            checkNewGuide({2, static_cast<int>(reinterpret_cast<intptr_t>(e.getUserData()))});
-        }));
-        recorder->record(this,
-                         h->addCustomListener("hero_skill_end", [this](engine::CustomEvent& e) {
-                             const auto* skill = static_cast<const Sys::Skill*>(e.getUserData());
-                             if (!skill) return;
-                             const int last = skill->id % 10;
-                             if (last == 3 || last == 4) checkNewGuide({3, last});
-                         }));
-        recorder->record(this, h->addCustomListener("boss_appear", [this](engine::CustomEvent&) {
-            checkNewGuide({4, 0});
-        }));
-    }
+    events::listen(this, events::kSpawnMonster, [this](int wave) {
+        lastWave_ = wave;
+        checkNewGuide({1, lastWave_});
+    });
+    events::listen(this, events::kEatProps, [this](int type) { checkNewGuide({2, type}); });
+    events::listen(this, events::kHeroSkillEnd, [this](const Sys::Skill* skill) {
+        if (!skill) return;
+        const int last = skill->id % 10;
+        if (last == 3 || last == 4) checkNewGuide({3, last});
+    });
+    events::listen(this, events::kBossAppear, [this] { checkNewGuide({4, 0}); });
     checkNewGuide({1, 0});
     return true;
 }

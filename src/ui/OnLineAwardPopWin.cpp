@@ -6,6 +6,7 @@
 #include "data/Sys.h"
 #include "engine/ui/ScrollView.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "ui/GiftWinParts.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool OnLineAwardPopWin::init() {
     refreshData();
     upDateTime();
     schedule([this](float) { upDateTime(); }, 1.0f, "upDateTime");
-    giftwin::listen(this, "OnlineAwardId", [this] { refreshData(); });
+    giftwin::listen(this, events::kOnlineAwardId, [this] { refreshData(); });
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "common/ResCSB.h"
 #include "engine/ui/Widget.h"
 #include "player/UserData.h"

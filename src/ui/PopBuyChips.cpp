@@ -4,6 +4,7 @@
 
 #include "bridge/OfferGrant.h"
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -45,11 +46,7 @@ bool PopBuyChips::init(int heroId) {
     } else {
         engine::log("PopBuyChips: no piece pack for hero %d", heroId);
     }
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance()) {
-        ListenerRecorder::getInstance()->record(
-            this, runtime->getEventHub()->addCustomListener(
-                      OFFER_GRANTED, [this](engine::CustomEvent&) { closePopWin(true); }));
-    }
+    events::listen(this, OFFER_GRANTED, [this] { closePopWin(true); });
     return true;
 }
 

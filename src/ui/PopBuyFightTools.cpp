@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -17,6 +17,7 @@
 #include "player/UserData.h"
 #include "ui/PictureContainer.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ void PopBuyFightTools::loadRes() {
         if (timeline_) root->runAction(timeline_);
     }
     setBuyState(false);
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance()) {
-        ListenerRecorder::getInstance()->record(
-            this, runtime->getEventHub()->addCustomListener(
-                      OFFER_GRANTED, [this](engine::CustomEvent&) { setBuyState(true); }));
-    }
+    events::listen(this, OFFER_GRANTED, [this] { setBuyState(true); });
 }
 
 void PopBuyFightTools::setBuyState(bool bought) {

@@ -1,9 +1,9 @@
 #include "ui/PopFail.h"
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "game/Session.h"
 #include "sound/SoundMgr.h"
+#include "ui/SceneLoader.h"
 
 bool PopFail::init() {
     if (!BaseUI::init()) return false;

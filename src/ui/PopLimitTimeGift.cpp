@@ -1,6 +1,7 @@
 #include "ui/PopLimitTimeGift.h"
 
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -9,6 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "player/UserData.h"
 #include "ui/GiftWinParts.h"
+#include "ui/PopWinEvents.h"
 #include "ui/PublicPopWin.h"
 
 PopLimitTimeGift* PopLimitTimeGift::create(int secondsLeft) {
@@ -104,7 +106,7 @@ void PopLimitTimeGift::buyArtifactIcon() {
     }
     user->addArtifactById(artifactId_);
     user->saveSoon();
-    if (engine::EventHub* hub = giftwin::liveHub()) hub->dispatchCustomEvent("refreshFlashSale");
+    events::raise(events::kRefreshFlashSale);
     closePopWin(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "bridge/OfferGrant.h"
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/BitmapText.h"
 #include "player/UserData.h"
 #include "ui/NewbieGuide.h"
+#include "ui/PopWinEvents.h"
 #include "ui/PublicPopWin.h"
 
 namespace {
@@ -45,11 +47,7 @@ bool PopOpenWeapon::init(int heroId) {
     if (auto* cost = dynamic_cast<engine::ui::BitmapText*>(
             seekNodeByName(getNodeByName("buy_btn"), "fntTxt_gemCnt")))
         cost->setString(std::to_string(Sys::getInstance()->getOpenWeaponGemByHeroId(heroId)));
-    if (engine::Runtime* runtime = engine::Runtime::peekInstance()) {
-        ListenerRecorder::getInstance()->record(
-            this, runtime->getEventHub()->addCustomListener(
-                      OFFER_GRANTED, [this](engine::CustomEvent&) { closePopWin(true); }));
-    }
+    events::listen(this, OFFER_GRANTED, [this] { closePopWin(true); });
     return true;
 }
 
@@ -69,8 +67,7 @@ void PopOpenWeapon::ClickButtonResponse(engine::Node* button) {
             if (user->getArmorialLv(heroId_, group) < 1) user->addArmorialLv(heroId_, group);
         if (UserData::HeroData* active = user->getActiveHero()) active->openSecondWeapon();
         user->saveSoon();
-        if (engine::Runtime* runtime = engine::Runtime::peekInstance())
-            runtime->getEventHub()->dispatchCustomEvent("BUYWEAPON");
+        events::raise(events::kBuyWeapon);
     } else {
         PublicPopWin::showGift(kGemGift, {}, {});
     }

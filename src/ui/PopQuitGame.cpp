@@ -1,6 +1,6 @@
 #include "ui/PopQuitGame.h"
 
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 
 bool PopQuitGame::init() {
     if (!BaseUI::init()) return false;

@@ -2,19 +2,20 @@
 
 #include <cstdint>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
+#include "game/GameEvents.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
 
 namespace {
 
-// The battle takes its pick-ups through this event; kind 2 brings the hero back in play.
-constexpr const char* kEatProps = "EAT_PROPS";
-constexpr intptr_t kRevivePickUp = 2;
+// The battle takes its pick-ups through "EAT_PROPS"; kind 2 brings the hero back in play.
+constexpr int kRevivePickUp = 2;
 // Shown as the source of the grants; changes nothing.
 constexpr int kGrantSource = 3;
 
@@ -78,7 +79,7 @@ void PopRevive::ClickBuyButtonResponse(engine::Node* button, int /*pressMillis*/
 
 void PopRevive::grant(int shopType, int shopId) {
     if (engine::EventHub* hub = liveHub()) {
-        grantListener_.reset(hub->addCustomListener(OFFER_GRANTED, [this](engine::CustomEvent&) {
+        grantListener_.reset(engine::listen(*hub, OFFER_GRANTED, [this] {
             // The window may close inside complete(); keep it for the rest of the call.
             engine::RefPtr<PopRevive> keep(this);
             dropGrantListener();
@@ -91,8 +92,7 @@ void PopRevive::grant(int shopType, int shopId) {
 void PopRevive::complete() {
     UserData* user = UserData::getInstance();
     if (action_ == REVIVE) {
-        if (engine::EventHub* hub = liveHub())
-            hub->dispatchCustomEvent(kEatProps, reinterpret_cast<void*>(kRevivePickUp));
+        events::raise(events::kEatProps, kRevivePickUp);
         user->addSkillCntByType(3, 1);
     } else if (action_ == LEVEL_UP) {
         user->recvAward(22, 0);

@@ -1,8 +1,8 @@
 #include "ui/PopSetting.h"
 
-#include "app/SceneLoader.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // opposite states, and buttons that depend on where it was opened (continue or leave in a
 // battle; about and quit elsewhere).
 
-#include "app/SceneDef.h"
+#include "common/SceneDef.h"
 #include "engine/ui/CheckBox.h"
 #include "ui/BaseUI.h"
 

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "common/Clock.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/event/EventHub.h"
 #include "player/UserData.h"
 #include "ui/GiftWinParts.h"
+#include "ui/PopWinEvents.h"
 
 PopTimePassGift* PopTimePassGift::create(int areaId, int levelId, bool cleared) {
     return engine::makeAutoreleased<PopTimePassGift>(areaId, levelId, cleared);
@@ -82,8 +84,7 @@ void PopTimePassGift::ClickButtonResponse(engine::Node* button) {
         user->getTimeLimitPassAward(levelId_);
         for (const auto& [type, value] : record->award) user->recvAward(type, value);
         user->saveSoon();
-        if (engine::EventHub* hub = giftwin::liveHub())
-            hub->dispatchCustomEvent("GET_TIME_LIMIT_PASS_AWARD");
+        events::raise(events::kGetTimeLimitPassAward);
         closePopWin(true);
     } else if (button->getName() == "close_btn") {
         closePopWin(true);

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/SceneLoader.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
 #include "engine/layout/LayoutLoader.h"
@@ -14,7 +13,8 @@
 #include "game/Session.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
-#include "views/MapSelect.h"
+#include "ui/MapRoute.h"
+#include "ui/SceneLoader.h"
 
 int PopWin::mapId = 0;
 bool PopWin::isPopWin = false;
@@ -149,21 +149,26 @@ void PopWin::returnMapSelect() {
         SceneLoader::loadScene(MAP_SELECT, engine::Value());
         return;
     }
+    const MapRoute& route = MapRoute::get();
+    const int difficulty = route.difficulty ? route.difficulty() : 0;
     const int progress =
-        static_cast<int>(user->getMapDataByDifficulty(MapSelect::difficulty()).mapStar.size());
+        static_cast<int>(user->getMapDataByDifficulty(difficulty).mapStar.size());
     const int count = static_cast<int>(list.size());
     if (count >= 3 && id < list[2]->id) {
         if (progress >= 1 && progress <= count && list[progress - 1]->id == id) {
-            if (id == list.back()->id)
-                MapSelect::areaId = list.back()->areaId;
-            else if (progress < count)
-                MapSelect::areaId = list[progress]->areaId;
+            if (!route.setArea) {
+                // No map to tell.
+            } else if (id == list.back()->id) {
+                route.setArea(list.back()->areaId);
+            } else if (progress < count) {
+                route.setArea(list[progress]->areaId);
+            }
         }
         // An earlier level replayed goes to the map too, on the area it shows.
         SceneLoader::loadScene(MAP_SELECT, engine::Value());
     } else if (id < list.back()->id) {
         isPushGift = true;
-        MapSelect::toNextMap();
+        if (route.toNextMap) route.toNextMap();
     } else {
         SceneLoader::loadScene(MAP_SELECT, engine::Value());
     }

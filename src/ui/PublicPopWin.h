@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "app/SceneDef.h"
+#include "common/SceneDef.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "ui/BaseUI.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "common/ResCSB.h"
 #include "data/Sys.h"
 #include "ui/GiftWinParts.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sched/Actions.h"
 #include "engine/ui/ImageView.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "views/LoopHeadViewDelegate.h"
 #include "views/headNode.h"
@@ -61,12 +63,9 @@ bool LoopHeadView::init() {
         places_.pushBack(nodeAttr::create(i, p.x, p.y, p.opacity, p.scale));
     }
     buildTouchRects();
-    if (engine::EventHub* h = hub()) {
-        ListenerRecorder::getInstance()->record(
-            this, h->addCustomListener("UDC_ADDHERO", [this](engine::CustomEvent&) {
-                if (owner_) owner_->refreshLockState(heads_);
-            }));
-    }
+    events::listen(this, events::kUdcAddHero, [this] {
+        if (owner_) owner_->refreshLockState(heads_);
+    });
     return true;
 }
 

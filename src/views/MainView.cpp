@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/SceneLoader.h"
 #include "bridge/HostSettings.h"
 #include "bridge/OfferGrant.h"
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -25,12 +25,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/Artifact.h"
+#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "game/ScrollBgLayer.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
+#include "ui/PopWinEvents.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/NotificationLayer.h"
 #include "views/ScreenParts.h"
@@ -207,58 +211,46 @@ void MainView::onEnter() {
 }
 
 void MainView::listen() {
-    engine::EventHub* h = hub();
-    if (!h) return;
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
+    if (!hub()) return;
     // Entering the stage again must not hear every event twice.
-    recorder->remove(this);
-    recorder->record(
-        this, h->addCustomListener("hero_action_begin", [this](engine::CustomEvent& e) {
-            const int* actionId = static_cast<const int*>(e.userData);
-            if (!actionId || !showcaseHero_) return;
-            const std::vector<Sys::Skill*> skills =
-                Sys::getInstance()->getSkillListByHeroId(selectedHeroId_);
-            if (skills.empty() || !skills.back() || skills.back()->actionId != *actionId) return;
-            if (propEffectShown_) showcaseHero_->removeChildByName("propEffect");
-            ResCSB* effect = Res::createWithCSB("res/daoju/daoju_2_qianghua.csb");
-            if (!effect) return;
-            propEffectShown_ = true;
-            effect->playRangeOnce("start");
-            showcaseHero_->addChild(effect->getNode(), 5, "propEffect");
-        }));
-    recorder->record(this, h->addCustomListener("hero_action_end", [this](engine::CustomEvent&) {
+    ListenerRecorder::getInstance()->remove(this);
+    events::listen(this, events::kHeroActionBegin, [this](int actionId) {
+        if (!showcaseHero_) return;
+        const std::vector<Sys::Skill*> skills =
+            Sys::getInstance()->getSkillListByHeroId(selectedHeroId_);
+        if (skills.empty() || !skills.back() || skills.back()->actionId != actionId) return;
+        if (propEffectShown_) showcaseHero_->removeChildByName("propEffect");
+        ResCSB* effect = Res::createWithCSB("res/daoju/daoju_2_qianghua.csb");
+        if (!effect) return;
+        propEffectShown_ = true;
+        effect->playRangeOnce("start");
+        showcaseHero_->addChild(effect->getNode(), 5, "propEffect");
+    });
+    events::listen(this, events::kHeroActionEnd, [this] {
         if (!propEffectShown_) return;
         propEffectShown_ = false;
         if (showcaseHero_) showcaseHero_->removeChildByName("propEffect");
-    }));
-    recorder->record(this, h->addCustomListener("UDC_ADDHERO", [this](engine::CustomEvent&) {
+    });
+    events::listen(this, events::kUdcAddHero, [this] {
         showUnlockAnim();
         switchRole(selectedHeroId_);
-    }));
-    recorder->record(this, h->addCustomListener("UDC_GOLD", [this](engine::CustomEvent& e) {
-        // The payload is the signed change itself.
-        const auto change = reinterpret_cast<intptr_t>(e.userData);
+    });
+    events::listen(this, events::kUdcGold, [this](int change) {
         if (change > 0) showGetGoldAnim();
-    }));
-    recorder->record(this, h->addCustomListener("refreshFlashSale", [this](engine::CustomEvent&) {
-        refreshFlashSale();
-    }));
+    });
+    events::listen(this, events::kRefreshFlashSale, [this] { refreshFlashSale(); });
     // The lucky draw has no mark on the hub.
-    recorder->record(this, h->addCustomListener("FreeLuckyDrawCnt", [](engine::CustomEvent&) {}));
-    recorder->record(this, h->addCustomListener("firstOpenGifts", [this](engine::CustomEvent&) {
+    events::listen(this, events::kFreeLuckyDrawCnt, [] {});
+    events::listen(this, events::kFirstOpenGifts, [this] {
         UserData* user = UserData::getInstance();
         for (engine::Node* icon : topIcons_) setDot(icon, user->isFirstOpenGift(icon->getTag()));
-    }));
-    recorder->record(this, h->addCustomListener("UDC_INTEGRAL", [this](engine::CustomEvent&) {
-        setDot(getTopIcon(21), UserData::getInstance()->getIntegral() > 4);
-    }));
-    recorder->record(this, h->addCustomListener("SignInCnt", [this](engine::CustomEvent&) {
-        setDot(getTopIcon(23), UserData::getInstance()->getIsSignIn() == 0);
-    }));
-    recorder->record(this, h->addCustomListener("OnlineAwardId",
-                                                [this](engine::CustomEvent&) { setIconDots(); }));
-    recorder->record(this, h->addCustomListener(OFFER_GRANTED,
-                                                [this](engine::CustomEvent&) { refreshIcons(); }));
+    });
+    events::listen(this, events::kUdcIntegral,
+                   [this] { setDot(getTopIcon(21), UserData::getInstance()->getIntegral() > 4); });
+    events::listen(this, events::kSignInCnt,
+                   [this] { setDot(getTopIcon(23), UserData::getInstance()->getIsSignIn() == 0); });
+    events::listen(this, events::kOnlineAwardId, [this] { setIconDots(); });
+    events::listen(this, OFFER_GRANTED, [this] { refreshIcons(); });
 }
 
 // ---- buttons ----------------------------------------------------------------------------------

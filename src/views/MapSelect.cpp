@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SceneLoader.h"
+#include "bridge/HostEvents.h"
 #include "bridge/OfferGrant.h"
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -23,11 +24,15 @@
 #include "engine/ui/Text.h"
 #include "game/ScrollBgLayer.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
+#include "ui/PopWinEvents.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/ScreenParts.h"
+#include "views/ViewEvents.h"
 
 int MapSelect::mode = 2;
 int MapSelect::areaId = 0;
@@ -150,17 +155,15 @@ void MapSelect::onEnter() {
     loopTimeline(getNodeByName("hardShine"), kCircleTimeline);
     loopTimeline(getNodeByName("normalShine"), kCircleTimeline);
 
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->remove(this);
-    for (const char* name :
-         {"AreaAwardId", "GiftbagId", "UDC_HERO", "ZPStatusResult", "GET_TIME_LIMIT_PASS_AWARD"})
-        recorder->record(
-            this, hub()->addCustomListener(name, [this](engine::CustomEvent&) { loadData(); }));
-    recorder->record(this, hub()->addCustomListener("firstOpenGifts", [this](engine::CustomEvent&) {
-        refreshBadges();
-    }));
-    recorder->record(this, hub()->addCustomListener(
-                               OFFER_GRANTED, [this](engine::CustomEvent&) { refreshAllIcons(); }));
+    ListenerRecorder::getInstance()->remove(this);
+    auto reload = [this] { loadData(); };
+    events::listen(this, events::kAreaAwardId, reload);
+    events::listen(this, events::kGiftbagId, reload);
+    events::listen(this, events::kUdcHero, reload);
+    events::listen(this, events::kZpStatusResult, reload);
+    events::listen(this, events::kGetTimeLimitPassAward, reload);
+    events::listen(this, events::kFirstOpenGifts, [this] { refreshBadges(); });
+    events::listen(this, OFFER_GRANTED, [this] { refreshAllIcons(); });
     refreshBadges();
 
     if (UserData::getInstance()->getNewbieGuideCnt() == 4070) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ListenerRecorder.h"
+#include "common/RunningEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -15,6 +16,7 @@
 #include "engine/sched/Actions.h"
 #include "engine/ui/BitmapText.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
 
@@ -95,18 +97,11 @@ bool NotificationLayer::init() {
 }
 
 void NotificationLayer::subscribe() {
-    engine::EventHub* h = hub();
-    if (!h) return;
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->record(
-        this, h->addCustomListener("UDC_GOLD", [this](engine::CustomEvent&) { initGoldData(); }));
-    recorder->record(
-        this, h->addCustomListener("UDC_GEM", [this](engine::CustomEvent&) { initGemData(); }));
-    recorder->record(this, h->addCustomListener("UDC_HERO", [](engine::CustomEvent&) {}));
-    // The profile sends the address of the number of points added.
-    recorder->record(this, h->addCustomListener("ADD_INTEGRAL", [this](engine::CustomEvent& event) {
-        if (const int* n = static_cast<const int*>(event.getUserData())) showAddIntegralHint(*n);
-    }));
+    if (!hub()) return;
+    events::listen(this, events::kUdcGold, [this] { initGoldData(); });
+    events::listen(this, events::kUdcGem, [this] { initGemData(); });
+    events::listen(this, events::kUdcHero, [] {});
+    events::listen(this, events::kAddIntegral, [this](int points) { showAddIntegralHint(points); });
 }
 
 // ---- totals --------------------------------------------------------------------------------

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
+#include "common/SysDef.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -20,10 +20,12 @@
 #include "engine/ui/Text.h"
 #include "game/ScrollBgLayer.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PopWin.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 #include "views/headNode.h"
@@ -236,35 +238,31 @@ void RoleViewScene::onEnter() {
 }
 
 void RoleViewScene::registerListeners() {
-    engine::EventHub* hub = liveHub();
-    if (!hub) return;
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
+    if (!liveHub()) return;
     // Entering again must not double the listeners.
-    recorder->remove(this);
-    auto listen = [&](const char* name, std::function<void(engine::CustomEvent&)> fn) {
-        recorder->record(this, hub->addCustomListener(name, std::move(fn)));
-    };
-    for (const char* name : {"UDC_HERO", "SkillCnt", "HERO_SKILL"})
-        listen(name, [this](engine::CustomEvent&) { refreshData(); });
-    listen("UDC_ADDHERO", [this](engine::CustomEvent&) {
+    ListenerRecorder::getInstance()->remove(this);
+    auto refresh = [this] { refreshData(); };
+    events::listen(this, events::kUdcHero, refresh);
+    events::listen(this, events::kSkillCnt, refresh);
+    events::listen(this, events::kHeroSkill, refresh);
+    events::listen(this, events::kUdcAddHero, [this] {
         if (ownsHero()) UserData::getInstance()->setHero(heroId_);
         refreshData();
         playShine();
     });
-    listen("HERO_LEVEL", [this](engine::CustomEvent&) {
+    events::listen(this, events::kHeroLevel, [this] {
         refreshData();
         if (ownsHero()) PublicPopWin::showLevelUp(heroId_, nullptr);
     });
-    listen("HERO_EXP", [this](engine::CustomEvent&) {
+    events::listen(this, events::kHeroExp, [this] {
         playShine();
         refreshData();
     });
-    listen("HERO_FIGHT", [this](engine::CustomEvent&) {
+    events::listen(this, events::kHeroFight, [this] {
         playShine();
         showFightUpTips();
     });
-    listen("UDC_GOLD", [this](engine::CustomEvent& event) {
-        const auto change = static_cast<int>(reinterpret_cast<intptr_t>(event.getUserData()));
+    events::listen(this, events::kUdcGold, [this](int change) {
         engine::Node* role = getNodeByName("rolePic");
         if (change <= 0 || !role) return;
         if (ResCSB* burst = Res::createWithCSB("blazewingUI/Ani_goldBomb.csb")) {
@@ -274,7 +272,7 @@ void RoleViewScene::registerListeners() {
             burst->playOnceThenRemove();
         }
     });
-    listen("firstOpenGifts", [this](engine::CustomEvent&) {
+    events::listen(this, events::kFirstOpenGifts, [this] {
         UserData* user = UserData::getInstance();
         for (int id : kGiftIcons)
             showNode(getNodeByName(("Gift_Enter_" + std::to_string(id)).c_str()), "cntNode",

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/SceneDef.h"
+#include "common/SceneDef.h"
 #include "engine/base/Value.h"
 #include "ui/BaseUI.h"
 #include "views/LoopHeadViewDelegate.h"

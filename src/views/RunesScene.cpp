@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -17,9 +17,12 @@
 #include "game/Hero.h"
 #include "game/ScrollBgLayer.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/NewbieGuide.h"
+#include "ui/PopWinEvents.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 
@@ -33,10 +36,6 @@ constexpr int kUnlockStep = 4030;
 constexpr int kLeaveStep = 4050;
 // What the cost label reads when there is no next level to buy.
 constexpr int kNoCost = 999;
-
-engine::EventHub* hub() {
-    return engine::Runtime::getInstance()->getEventHub();
-}
 
 float windowWidth() {
     return engine::Runtime::getInstance()->getWinSize().width;
@@ -119,21 +118,17 @@ bool RunesScene::init() {
 
 void RunesScene::onEnter() {
     BaseUI::onEnter();
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->record(this, hub()->addCustomListener("NODE_ID", [](engine::CustomEvent&) {
-        SoundMgr::playSound("light_Runes", false);
-    }));
-    recorder->record(this, hub()->addCustomListener(
-                               "UDC_EP", [this](engine::CustomEvent&) { refreshShuxing(); }));
-    recorder->record(this, hub()->addCustomListener("UDC_CHIPS", [this](engine::CustomEvent&) {
+    events::listen(this, events::kNodeId, [] { SoundMgr::playSound("light_Runes", false); });
+    events::listen(this, events::kUdcEp, [this] { refreshShuxing(); });
+    events::listen(this, events::kUdcChips, [this] {
         refreshShuxing();
         refreshUI();
-    }));
-    recorder->record(this, hub()->addCustomListener("BUYWEAPON", [this](engine::CustomEvent&) {
+    });
+    events::listen(this, events::kBuyWeapon, [this] {
         SoundMgr::playSound("levelup", false);
         BaseUI::showOpenWeapon();
         refreshData();
-    }));
+    });
     const UserData::HeroData* hero = UserData::getInstance()->getHeroById(heroId_);
     if (hero && !hero->isOpenSecondWeapon()) NewbieGuide::getInstance()->addGuide();
     switchRole(heroId_);

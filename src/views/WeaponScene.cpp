@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "common/ListenerRecorder.h"
 #include "common/ResCSB.h"
+#include "common/RunningEvents.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -14,8 +14,10 @@
 #include "game/Hero.h"
 #include "game/ScrollBgLayer.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 #include "views/LoopHeadView.h"
 #include "views/ScreenParts.h"
 
@@ -26,10 +28,6 @@ namespace {
 constexpr int kArtifactButtons = 5;
 constexpr int kEpGift = 9;
 constexpr int kGemGift = 14;
-
-engine::EventHub* hub() {
-    return engine::Runtime::getInstance()->getEventHub();
-}
 
 std::string heroHead(int heroId) {
     return "ui/hero/hero_" + std::to_string(heroId) + ".png";
@@ -148,16 +146,12 @@ void WeaponScene::onEnter() {
     BaseUI::onEnter();
     switchRole(heroId_);
     switchArtifct(artifactId_);
-    ListenerRecorder* recorder = ListenerRecorder::getInstance();
-    recorder->record(this, hub()->addCustomListener("ARTIFACT", [this](engine::CustomEvent&) {
-        buttonStatus(artifactId_);
-    }));
-    recorder->record(this, hub()->addCustomListener("ARTIFACT_LEVEL", [this](engine::CustomEvent&) {
+    events::listen(this, events::kArtifact, [this] { buttonStatus(artifactId_); });
+    events::listen(this, events::kArtifactLevel, [this] {
         buttonStatus(artifactId_);
         showLevelUpAnim();
-    }));
-    recorder->record(
-        this, hub()->addCustomListener("UDC_EP", [this](engine::CustomEvent&) { showEp(); }));
+    });
+    events::listen(this, events::kUdcEp, [this] { showEp(); });
 }
 
 engine::Node* WeaponScene::sceneNode() const {

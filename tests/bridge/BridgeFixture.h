@@ -5,26 +5,31 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bridge/Channel.h"
 #include "bridge/ChannelMsgDispatcher.h"
+#include "bridge/HostEvents.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "data/Sys.h"
 #include "engine/app/FrameRunner.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/io/Files.h"
 #include "engine/sched/Scheduler.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
+#include "support/SingletonSwap.h"
 
 namespace bridgetest {
 
@@ -62,8 +67,7 @@ protected:
         UserData::destroyInstance();
         Channel::clear();
         HostSettings::reset();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
         runner_.reset();
         engine::Runtime::destroyInstance();
         engine::setLogToStderr(true);
@@ -83,20 +87,30 @@ protected:
         t["sys_stores.xml"] = {
             ValueMap{{"id", 1}, {"buyType", 0}, {"buyValue", 1000}, {"isPresented", 200}},
             ValueMap{{"id", 2}, {"buyType", 1}, {"buyValue", 60}, {"isPresented", 6}}};
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? ValueList{} : it->second;
-        });
+        }));
     }
 
-    // Records each named event as "name payload" with the payload taken as an integer.
+    // Records each named event as "name payload" for the host's number events and as "name"
+    // for the others (the host raises any name, without a payload).
     void listen(const std::vector<std::string>& names) {
+        static const engine::TypedEvent<std::intptr_t>* const kNumbers[] = {
+            &events::kLotteryResult, &events::kZpSaveAward, &events::kZpSaveUserInfo,
+            &events::kFeedbackStatus, &events::kIsShowkefu};
+        engine::EventHub& hub = *runtime_->getEventHub();
         for (const std::string& name : names) {
-            runtime_->getEventHub()->addCustomListener(name, [this](engine::CustomEvent& e) {
-                events_.push_back(e.getEventName() + " " +
-                                  std::to_string(reinterpret_cast<intptr_t>(e.getUserData())));
-            });
+            auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                       [&](const auto* event) { return name == event->name(); });
+            if (number != std::end(kNumbers)) {
+                engine::listen(hub, **number, [this, name](std::intptr_t n) {
+                    events_.push_back(name + " " + std::to_string(n));
+                });
+            } else {
+                hub.addCustomListener(
+                    name, [this, name](engine::CustomEvent&) { events_.push_back(name); });
+            }
         }
     }
 

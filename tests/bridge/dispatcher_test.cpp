@@ -1,9 +1,10 @@
 // The channel drained on the game thread: offer grants, every message the host sends, and the
 // once-a-second online tick.
 
-#include "bridge/OfferGrant.h"
-#include "bridge/HostEntry.h"
 #include "bridge/BridgeFixture.h"
+#include "bridge/HostEntry.h"
+#include "bridge/OfferGrant.h"
+#include "engine/event/TypedEvent.h"
 
 namespace bridgetest {
 namespace {
@@ -20,7 +21,7 @@ class OfferGrantTest : public BridgeTest, public ::testing::WithParamInterface<G
 TEST_P(OfferGrantTest, ContentArrivesOnTheNextDispatcherCallThenTheGrantIsAnnounced) {
     const GrantCase& c = GetParam();
     const int gold0 = user()->getGold(), gem0 = user()->getGem();
-    runtime_->getEventHub()->addCustomListener(OFFER_GRANTED, [&](engine::CustomEvent&) {
+    engine::listen(*runtime_->getEventHub(), OFFER_GRANTED, [&] {
         events_.push_back("granted gold " + std::to_string(user()->getGold() - gold0) + " gem " +
                           std::to_string(user()->getGem() - gem0));
     });
@@ -89,9 +90,8 @@ TEST_F(BridgeTest, RevivePackAddsOneChargeOfSkillKindThree) {
 
 TEST_F(BridgeTest, AGrantIsWrittenToTheSaveFileBeforeItIsAnnounced) {
     int savesAtAnnouncement = -1;
-    runtime_->getEventHub()->addCustomListener(OFFER_GRANTED, [&](engine::CustomEvent&) {
-        savesAtAnnouncement = user()->getSaveCount();
-    });
+    engine::listen(*runtime_->getEventHub(), OFFER_GRANTED,
+                   [&] { savesAtAnnouncement = user()->getSaveCount(); });
     const int saves0 = user()->getSaveCount();
     OfferGrant(9, 2, 5, 0);
     loop();
@@ -131,7 +131,7 @@ TEST_F(BridgeTest, MessagesSentBeforeOneCallAreHandledInThatCallInOrder) {
     Channel::send(LOTTERY_RESULT, 42);
     Channel::send(DISPATCH_EVENT, 0, "third");
     loop();
-    EXPECT_EQ(events_, (std::vector<std::string>{"first 0", "LotteryResult 42", "third 0"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"first", "LotteryResult 42", "third"}));
 }
 
 TEST_F(BridgeTest, TheGameThreadNeverWaitsForTheChannelLock) {
@@ -144,7 +144,7 @@ TEST_F(BridgeTest, TheGameThreadNeverWaitsForTheChannelLock) {
     }
     EXPECT_TRUE(events_.empty());
     loop();
-    EXPECT_EQ(events_, std::vector<std::string>{"late 0"});
+    EXPECT_EQ(events_, std::vector<std::string>{"late"});
 }
 
 struct HostCase {
@@ -182,23 +182,22 @@ TEST_P(HostMessageTest, ReachesTheGameThreadAsTheMatchingEvent) {
     EXPECT_EQ(Channel::pendingForTesting(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Host, HostMessageTest,
-    ::testing::Values(HostCase{"zp", zpText, {"ZPStatusResult 0"}},
-                      HostCase{"zd", zdText, {"ZDStatusResult 0"}},
-                      HostCase{"sj", sjText, {"SJStatusResult 0"}},
-                      HostCase{"emptyText", emptyZp, {}},
-                      HostCase{"lottery", lottery, {"LotteryResult 3"}},
-                      HostCase{"awardStatus", awardStatus, {"ZPSaveAward 4"}},
-                      HostCase{"exchange", exchange, {"ZPSaveUserInfo 5"}},
-                      HostCase{"networkError", netError, {"netWorkError 0"}},
-                      HostCase{"feedback", feedback, {"FeedbackStatus 1"}},
-                      HostCase{"kefu", kefu, {"IsShowkefu 2"}},
-                      HostCase{"rank", rank, {}},
-                      HostCase{"enabledRank", enabledRank, {}},
-                      HostCase{"activeDate", activeDate, {}},
-                      HostCase{"unknownTypes", unknownTypes, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Host, HostMessageTest,
+                         ::testing::Values(HostCase{"zp", zpText, {"ZPStatusResult"}},
+                                           HostCase{"zd", zdText, {"ZDStatusResult"}},
+                                           HostCase{"sj", sjText, {"SJStatusResult"}},
+                                           HostCase{"emptyText", emptyZp, {}},
+                                           HostCase{"lottery", lottery, {"LotteryResult 3"}},
+                                           HostCase{"awardStatus", awardStatus, {"ZPSaveAward 4"}},
+                                           HostCase{"exchange", exchange, {"ZPSaveUserInfo 5"}},
+                                           HostCase{"networkError", netError, {"netWorkError"}},
+                                           HostCase{"feedback", feedback, {"FeedbackStatus 1"}},
+                                           HostCase{"kefu", kefu, {"IsShowkefu 2"}},
+                                           HostCase{"rank", rank, {}},
+                                           HostCase{"enabledRank", enabledRank, {}},
+                                           HostCase{"activeDate", activeDate, {}},
+                                           HostCase{"unknownTypes", unknownTypes, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, HostValuesLandWhereTheGameReadsThem) {
     HostEntry::setZPActiveProbability("10,20,30");

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <thread>
 
-#include "bridge/HostEntry.h"
 #include "bridge/BridgeFixture.h"
+#include "bridge/HostEntry.h"
+#include "bridge/HostEvents.h"
+#include "engine/event/TypedEvent.h"
 #include "loading/Loading.h"
 
 namespace bridgetest {
@@ -14,8 +16,8 @@ namespace {
 TEST_F(BridgeTest, ProducersBlockWhileTheGameThreadDrainsAndNothingIsLostOrReordered) {
     constexpr int kProducers = 4, kEach = 500;
     std::vector<std::vector<int>> seen(kProducers);
-    runtime_->getEventHub()->addCustomListener("LotteryResult", [&](engine::CustomEvent& e) {
-        const int v = static_cast<int>(reinterpret_cast<intptr_t>(e.getUserData()));
+    engine::listen(*runtime_->getEventHub(), events::kLotteryResult, [&](std::intptr_t result) {
+        const int v = static_cast<int>(result);
         seen[v / kEach].push_back(v % kEach);
     });
     std::vector<std::thread> producers;

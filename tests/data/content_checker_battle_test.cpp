@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "data/DataFixture.h"
 #include "data/MirroredContent.h"
 #include "engine/base/Log.h"

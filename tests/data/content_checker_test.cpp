@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "data/ContentChecker.h"
+#include "check/ContentChecker.h"
 #include "data/DataFixture.h"
 #include "data/SysLoader.h"
 #include "engine/io/Plist.h"

@@ -1,3 +1,5 @@
+#include "engine/io/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/io/Files.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -27,9 +29,8 @@ void put(const fs::path& p, const std::string& text) {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw_files_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = bwtest::makeTempFolder("bw_files_");
+        ASSERT_FALSE(dir_.empty());
         files().clearSearchPaths();
         files().setResourceRoot(dir_.string());
         engine::setLogToStderr(false);

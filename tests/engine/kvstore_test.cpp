@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Plist.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -19,9 +20,8 @@ namespace {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw_kv_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = bwtest::makeTempFolder("bw_kv_");
+        ASSERT_FALSE(dir_.empty());
         previousWritable_ = Files::instance().getWritablePath();
         Files::instance().setWritablePath(dir_.string());
         store().reset();

@@ -1,3 +1,5 @@
+#include "engine/io/Plist.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
-#include "engine/io/Plist.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -279,9 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
 class PlistWrite : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw_plist_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = bwtest::makeTempFolder("bw_plist_");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         Files::instance().setFaultHook(nullptr);

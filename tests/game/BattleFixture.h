@@ -17,6 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/scene/Scene.h"
 #include "game/GameTestSupport.h"
 #include "game/Hero.h"
@@ -25,6 +26,7 @@
 #include "game/Scene.h"
 #include "game/Session.h"
 #include "player/UserData.h"
+#include "support/SingletonSwap.h"
 
 namespace battletest {
 
@@ -78,8 +80,7 @@ class BattleTest : public gametest::GameTest {
         UserData::destroyInstance();
         engine::Runtime::destroyInstance();
         engine::ReleasePool::instance().drain();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
         GameTest::TearDown();
     }
 
@@ -124,11 +125,10 @@ class BattleTest : public gametest::GameTest {
             events_.clear();
             damages_.clear();
         }
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables_](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? ValueList{} : it->second;
-        });
+        }));
         UserData::getInstance();
         engine::Scene* root = engine::Scene::create();
         battle_ = game::Scene::create();
@@ -159,13 +159,18 @@ class BattleTest : public gametest::GameTest {
 
     void listen(const std::vector<std::string>& names) {
         auto* hub = engine::Runtime::getInstance()->getEventHub();
-        for (const std::string& name : names)
-            hub->addCustomListener(name, [this, name](engine::CustomEvent& e) {
-                events_.push_back(name);
-                if (name == "hurt_target")
-                    damages_.push_back(
-                        static_cast<game::HurtTargetEvent*>(e.getUserData())->damage);
-            });
+        for (const std::string& name : names) {
+            if (name == events::kHurtTarget.name()) {
+                engine::listen(*hub, events::kHurtTarget,
+                               [this, name](const game::HurtTargetEvent& hit) {
+                                   events_.push_back(name);
+                                   damages_.push_back(hit.damage);
+                               });
+            } else {
+                hub->addCustomListener(
+                    name, [this, name](engine::CustomEvent&) { events_.push_back(name); });
+            }
+        }
     }
     int count(const std::string& name) const {
         int n = 0;

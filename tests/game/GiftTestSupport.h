@@ -12,6 +12,7 @@
 #include "data/SysLoader.h"
 #include "engine/base/Value.h"
 #include "engine/ui/Widget.h"
+#include "support/SingletonSwap.h"
 #include "ui/BaseUI.h"
 #include "ui/GiftWinParts.h"
 
@@ -19,9 +20,8 @@ namespace gifttest {
 
 // Reloads the tables with `file` read as `rows` and the others as shipped.
 inline void replaceTable(const std::string& file, const engine::ValueList& rows) {
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load(
-        [file, rows](const std::string& name) { return name == file ? rows : loadSysFile(name); });
+    bwtest::installSingleton<Sys>(Sys::load(
+        [file, rows](const std::string& name) { return name == file ? rows : loadSysFile(name); }));
 }
 
 // The (type, data) of every message queued on the channel; the queue is left as it was.

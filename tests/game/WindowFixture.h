@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"
 #include "engine/event/EventHub.h"
@@ -17,8 +16,10 @@
 #include "game/GameTestSupport.h"
 #include "game/Session.h"
 #include "player/UserData.h"
+#include "support/SingletonSwap.h"
 #include "ui/BaseUI.h"
 #include "ui/PublicPopWin.h"
+#include "ui/SceneLoader.h"
 
 namespace windowtest {
 
@@ -48,8 +49,7 @@ class WindowTest : public gametest::GameTest {
         GameTest::TearDown();
         UserData::destroyInstance();
         engine::ReleasePool::instance().drain();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
 
     // A pop-up layer on the screen now shown, as a screen's createScene sets it.

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/event/TypedEvent.h"
 #include "game/Artifact.h"
 #include "game/BattleFixture.h"
+#include "game/GameEvents.h"
 #include "game/RangedAttack.h"
 
 namespace {
@@ -162,9 +164,8 @@ TEST_F(HeroTest, ShowLoopCyclesItsEntriesAndHurtsNothing) {
     container->addChild(hero);
     hero->inShow(Vec2(-300, 300), Vec2(300, 300), container, true);
     std::vector<int> begun;
-    engine::Runtime::getInstance()->getEventHub()->addCustomListener(
-        "hero_action_begin",
-        [&begun](engine::CustomEvent& e) { begun.push_back(*static_cast<int*>(e.getUserData())); });
+    engine::listen(*engine::Runtime::getInstance()->getEventHub(), events::kHeroActionBegin,
+                   [&begun](int actionId) { begun.push_back(actionId); });
     step(31 + 31 * 13);
     EXPECT_EQ(hero->getPosition(), Vec2(300, 300));
     ASSERT_GE(begun.size(), 12u);
@@ -238,10 +239,8 @@ TEST_F(ArtifactTest, CastsItsSkillWhenReadyAndAttacksOtherwise) {
     // Casts (the skill action begins) and plain attacks over 5 s.
     int casts = 0, attacks = 0;
     Sys::Skill* last = nullptr;
-    engine::Runtime::getInstance()->getEventHub()->addCustomListener(
-        "hero_action_begin", [&attacks](engine::CustomEvent& e) {
-            attacks += *static_cast<int*>(e.getUserData()) == 950 ? 1 : 0;
-        });
+    engine::listen(*engine::Runtime::getInstance()->getEventHub(), events::kHeroActionBegin,
+                   [&attacks](int actionId) { attacks += actionId == 950 ? 1 : 0; });
     for (int i = 0; i < 300; ++i) {
         step(1);
         if (a->curSkill && a->curSkill != last) ++casts;

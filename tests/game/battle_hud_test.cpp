@@ -9,11 +9,14 @@
 #include <string>
 
 #include "common/NodePause.h"
+#include "common/RunningEvents.h"
 #include "engine/event/EventHub.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 #include "game/BattleFixture.h"
+#include "game/GameEvents.h"
+#include "support/SingletonSwap.h"
 
 namespace {
 
@@ -50,11 +53,10 @@ class BattleHudTest : public battletest::BattleTest {
                                          {"birthpointy", 3},
                                          {"stay", 1000},
                                          {"delay", 100}});
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables_](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? engine::ValueList{} : it->second;
-        });
+        }));
         UserData::getInstance()->setTrialHero(kHero);
         engine::Runtime::getInstance()->runWithScene(game::Scene::createScene(kHudLevel, 0));
         battle_ = game::Scene::getInstance();
@@ -165,7 +167,7 @@ TEST_F(BattleHudTest, APickUpsTrailFliesFromTheHeroToItsButtonAndPaysOnArrival) 
             if (auto* p = dynamic_cast<engine::ParticleEmitter*>(n)) return p;
         return nullptr;
     };
-    battle_->dispatchEvent("EAT_PROPS", reinterpret_cast<void*>(intptr_t{3}));
+    events::raise(events::kEatProps, 3);
     // The effect plays on the hero; its "attack" mark sends the trail off from there.
     engine::ParticleEmitter* flying = nullptr;
     for (int i = 0; i < 60 && !flying; ++i) {

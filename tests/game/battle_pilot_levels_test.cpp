@@ -20,6 +20,7 @@
 #include "game/Hero.h"
 #include "game/Scene.h"
 #include "player/UserData.h"
+#include "support/SingletonSwap.h"
 #include "ui/PopRevive.h"
 #include "ui/PublicPopWin.h"
 
@@ -50,13 +51,11 @@ class BattlePilotLevelsTest : public ::testing::Test {
         for (const char* path : {"res", "blazewingUI", "ui/loading", "res/bgs", "res/hit_effect",
                                  "demoUI", "scene", "res/model_shenqi"})
             files.addSearchPath(path);
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
         Sys::getInstance();
     }
     void TearDown() override {
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
         engine::Files& files = engine::Files::instance();
         files.setResourceRoot(savedRoot_);
         files.setWritablePath(savedWritable_);

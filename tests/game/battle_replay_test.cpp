@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
 #include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "data/Sys.h"
@@ -25,13 +24,12 @@
 #include "engine/io/Files.h"
 #include "game/GameTestSupport.h"
 #include "game/Hero.h"
-#include "game/LaserAttack.h"
-#include "game/RangedAttack.h"
 #include "game/Scene.h"
-#include "game/Session.h"
-#include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
+#include "replay/StateHash.h"
+#include "support/SingletonSwap.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ constexpr int kFrames = kSampleFrames;
 #else
 constexpr int kFrames = 12000;
 #endif
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    void add(int v) { add(&v, sizeof v); }
-    void add(float v) { add(&v, sizeof v); }
-};
 
 struct Replay {
     std::vector<uint64_t> samples;  // one per 60 frames
@@ -88,15 +76,13 @@ class BattleReplayTest : public ::testing::Test {
         engine::Files::instance().setWritablePath(writable);
         engine::Runtime::destroyInstance();
         engine::Random::shared().seed(5);
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
     static void finish() {
         UserData::destroyInstance();
         engine::Runtime::destroyInstance();
         engine::ReleasePool::instance().drain();
-        Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
 
     Replay play(const std::string& writable) {
@@ -125,36 +111,20 @@ class BattleReplayTest : public ::testing::Test {
         return run;
     }
 
+    // The state a replay checks, with the frame it was taken at.
     static uint64_t hash(int frame) {
-        Fnv f;
+        replay::Fnv64 f;
         f.add(frame);
-        game::Scene* battle = game::Scene::getInstance();
-        if (!battle || !battle->hero) return f.h;
-        game::Hero* hero = battle->hero;
-        f.add(hero->hp);
-        f.add(hero->getPositionX());
-        f.add(hero->getPositionY());
-        for (game::Model* m : battle->monsters) {
-            f.add(m->hp);
-            f.add(m->getPositionX());
-            f.add(m->getPositionY());
-        }
-        int shots = 0;
-        for (engine::Node* n : battle->actorLayer->getChildren())
-            if (dynamic_cast<game::RangedAttack*>(n) || dynamic_cast<game::TrackAttack*>(n) ||
-                dynamic_cast<game::LaserAttack*>(n))
-                ++shots;
-        f.add(shots);
-        f.add(game::Session::getInstance() ? game::Session::getInstance()->contHit : 0);
-        f.add(battle->waveIndex);
-        return f.h;
+        const uint64_t state = replay::battleStateHash();
+        f.add(&state, sizeof state);
+        return f.value();
     }
 
     static uint64_t combined(const std::vector<uint64_t>& samples, std::size_t count) {
-        Fnv f;
+        replay::Fnv64 f;
         for (std::size_t i = 0; i < count && i < samples.size(); ++i)
             f.add(&samples[i], sizeof samples[i]);
-        return f.h;
+        return f.value();
     }
 
     std::string savedRoot_, savedWritable_;
@@ -169,11 +139,11 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
     EXPECT_EQ(first.samples, second.samples);
     EXPECT_EQ(first.won, second.won);
     const std::size_t sample = kSampleFrames / 60;
-    EXPECT_EQ(combined(first.samples, sample), 0xe6f3ef4c08cbcd84ull)
+    EXPECT_EQ(combined(first.samples, sample), 0x741d48b8f71ef9efull)
         << std::hex << combined(first.samples, sample);
 #ifndef BW_SANITIZED_BUILD
     EXPECT_TRUE(first.won);
-    EXPECT_EQ(combined(first.samples, first.samples.size()), 0x690267e5bace904dull)
+    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xcd5b0e0b3c77b26full)
         << std::hex << combined(first.samples, first.samples.size());
 #endif
 }

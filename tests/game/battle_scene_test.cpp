@@ -16,6 +16,7 @@
 #include "game/BattleFixture.h"
 #include "game/EnergyBlock.h"
 #include "game/Session.h"
+#include "support/SingletonSwap.h"
 #include "ui/PopFail.h"
 #include "ui/PopRevive.h"
 #include "ui/PublicPopWin.h"
@@ -62,11 +63,10 @@ class BattleSceneTest : public battletest::BattleTest {
 
     // Builds the battle through createScene and runs it past the hero's entry (1.5 s).
     void startFull(int levelId, int difficulty = 0, int frames = 100) {
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables_](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? engine::ValueList{} : it->second;
-        });
+        }));
         UserData::getInstance()->setTrialHero(kHero);
         engine::Runtime::getInstance()->runWithScene(game::Scene::createScene(levelId, difficulty));
         battle_ = game::Scene::getInstance();

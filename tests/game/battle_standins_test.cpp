@@ -10,6 +10,7 @@
 #include "data/Sys.h"
 #include "engine/event/EventHub.h"
 #include "game/GameTestSupport.h"
+#include "support/SingletonSwap.h"
 #include "ui/NewbieGuide.h"
 #include "ui/PublicPopWin.h"
 #include "ui/StandInWin.h"
@@ -36,8 +37,7 @@ class BattleStandInsTest : public gametest::GameTest {
 
     void TearDown() override {
         GameTest::TearDown();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
     }
 
     engine::Layer* popLayer_ = nullptr;

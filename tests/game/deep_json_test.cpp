@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SysDef.h"
 #include "common/Json.h"
+#include "common/SysDef.h"
 #include "data/SysUpdate.h"
 #include "engine/base/JsonDepth.h"
 #include "engine/io/Plist.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneDef.h"
 #include "common/Clock.h"
 #include "common/ListenerRecorder.h"
 #include "common/NodePause.h"
+#include "common/SceneDef.h"
 #include "common/Shake.h"
 #include "common/TextSplit.h"
 #include "common/WeightRow.h"

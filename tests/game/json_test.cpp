@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SysDef.h"
+#include "common/SysDef.h"
 #include "game/GameTestSupport.h"
 
 namespace {

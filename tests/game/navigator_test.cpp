@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
 #include "bridge/ChannelMsgDispatcher.h"
+#include "common/SysDef.h"
 #include "engine/app/View.h"
 #include "engine/render/Caches.h"
 #include "engine/sched/Scheduler.h"
@@ -18,6 +17,7 @@
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 

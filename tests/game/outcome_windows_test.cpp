@@ -10,14 +10,18 @@
 #include "autoplay/Pilot.h"
 #include "bridge/ChannelMsgDispatcher.h"
 #include "data/SysLoader.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "game/GameEvents.h"
 #include "game/Scene.h"
 #include "game/WindowFixture.h"
 #include "loading/Autoplay.h"
-#include "views/MapSelect.h"
+#include "player/UserDataEvents.h"
+#include "support/SingletonSwap.h"
 #include "ui/PopRevive.h"
 #include "ui/PopWin.h"
+#include "views/MapSelect.h"
 
 namespace {
 
@@ -199,15 +203,14 @@ TEST_F(OutcomeWindowsTest, StarTargetsAndTheExperienceBar) {
 }
 
 TEST_F(OutcomeWindowsTest, TheExperienceBarIsFullPastTheTableOrWithoutARequirement) {
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
+    bwtest::installSingleton<Sys>(Sys::load([](const std::string& name) {
         if (name != "sys_herolevels.xml") return loadSysFile(name);
         engine::ValueList rows;
         for (int id = 1; id <= 4; ++id)
             rows.push_back(
                 engine::Value(engine::ValueMap{{"id", id}, {"upNeedExp", id == 2 ? 0 : 200}}));
         return rows;
-    });
+    }));
     const std::pair<int, float> cases[] = {
         {1, 25.0f}, {2, 100.0f}, {4, 100.0f}, {9, 100.0f}, {0, 100.0f}};
     for (const auto& [level, percent] : cases)
@@ -328,13 +331,12 @@ TEST_F(OutcomeWindowsTest, ReviveOffersCompleteOnlyOnceTheirGrantIsApplied) {
         ASSERT_NE(hero, nullptr);
         hero->level = 1;
         std::vector<int> reviveLevels;
-        engine::CustomEventListener* revive = hub()->addCustomListener(
-            "BUY_REVIVE", [&](engine::CustomEvent&) { reviveLevels.push_back(hero->level); });
+        engine::CustomEventListener* revive = engine::listen(
+            *hub(), events::kBuyRevive, [&] { reviveLevels.push_back(hero->level); });
         int pickUps = 0;
-        engine::CustomEventListener* eat =
-            hub()->addCustomListener("EAT_PROPS", [&](engine::CustomEvent& e) {
-                if (reinterpret_cast<intptr_t>(e.getUserData()) == 2) ++pickUps;
-            });
+        engine::CustomEventListener* eat = engine::listen(*hub(), events::kEatProps, [&](int type) {
+            if (type == 2) ++pickUps;
+        });
         const int charges = user->getSkillCntByType(3);
         int done = 0;
         PublicPopWin::showRevive([&] { ++done; });

@@ -7,9 +7,10 @@
 #include <set>
 #include <string>
 
-#include "bridge/JniUtil.h"
 #include "bridge/OfferGrant.h"
+#include "common/JniUtil.h"
 #include "engine/base/Random.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "engine/render/Texture.h"
@@ -20,6 +21,7 @@
 #include "game/Scene.h"
 #include "game/WindowFixture.h"
 #include "ui/PopBuyFightTools.h"
+#include "ui/PopWinEvents.h"
 #include "ui/popGift.h"
 
 namespace {
@@ -207,7 +209,7 @@ TEST_F(PrepWindowsTest, AGiftOnlyPropTakesNoGemsAndGreysOutOnceGranted) {
     EXPECT_EQ(giftWindows(), gifts + 1);
     EXPECT_EQ(user->getGem(), 500);
     EXPECT_FALSE(win->isBought());
-    hub()->dispatchCustomEvent(OFFER_GRANTED);
+    engine::dispatch(*hub(), OFFER_GRANTED);
     engine::ui::Button* buy = button(win, "btn_buy");
     ASSERT_NE(buy, nullptr);
     EXPECT_FALSE(buy->isTouchEnabled());
@@ -302,7 +304,7 @@ TEST_F(PrepWindowsTest, BadgePiecesBoughtTwiceAreChargedAndAddedTwice) {
     EXPECT_EQ(user->getGem(), 500 - 2 * pack->gem);
     EXPECT_EQ(user->getArmorialPieceCntById(3), pieces + 2 * pack->chipNum);
     EXPECT_NE(shown("PopBuyChips"), nullptr) << "stays open for more";
-    hub()->dispatchCustomEvent(OFFER_GRANTED);
+    engine::dispatch(*hub(), OFFER_GRANTED);
     EXPECT_EQ(shown("PopBuyChips"), nullptr);
 }
 
@@ -342,7 +344,7 @@ TEST_F(PrepWindowsTest, ASecondWeaponBoughtGivesPiecesGroupsAndTheWeapon) {
     UserData* user = player(1000);
     const int cost = Sys::getInstance()->getOpenWeaponGemByHeroId(2);
     int weaponEvents = 0;
-    hub()->addCustomListener("BUYWEAPON", [&](engine::CustomEvent&) { ++weaponEvents; });
+    engine::listen(*hub(), events::kBuyWeapon, [&] { ++weaponEvents; });
     PublicPopWin::showOpenWeapon(2);
     BaseUI* win = shown("PopOpenWeapon");
     ASSERT_NE(win, nullptr);

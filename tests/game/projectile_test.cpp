@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#include "engine/event/TypedEvent.h"
 #include "game/BattleFixture.h"
+#include "game/GameEvents.h"
 #include "game/LaserAttack.h"
 #include "game/Line.h"
 #include "game/RangedAttack.h"
@@ -41,10 +43,8 @@ class ProjectileTest : public BattleTest {
     // Hits taken by each model, from "hurt_target".
     std::map<game::Model*, int> hitsByModel() { return hits_; }
     void countHits() {
-        engine::Runtime::getInstance()->getEventHub()->addCustomListener(
-            "hurt_target", [this](engine::CustomEvent& e) {
-                ++hits_[static_cast<game::HurtTargetEvent*>(e.getUserData())->model];
-            });
+        engine::listen(*engine::Runtime::getInstance()->getEventHub(), events::kHurtTarget,
+                       [this](const game::HurtTargetEvent& hit) { ++hits_[hit.model]; });
     }
 
     Sys::ActionSeg seg_;

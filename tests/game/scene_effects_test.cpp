@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SysDef.h"
 #include "common/ResCSB.h"
+#include "common/SysDef.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ColorLayer.h"
 #include "game/GameTestSupport.h"

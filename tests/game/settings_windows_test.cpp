@@ -12,7 +12,7 @@
 #include "bridge/ChannelMsgDispatcher.h"
 #include "bridge/HostEntry.h"
 #include "bridge/HostSettings.h"
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -22,6 +22,7 @@
 #include "game/WindowFixture.h"
 #include "host/DesktopHost.h"
 #include "sound/SoundMgr.h"
+#include "support/SingletonSwap.h"
 
 namespace {
 
@@ -352,11 +353,10 @@ class SettingsInBattleTest : public battletest::BattleTest {
                                                  {"stay", 1000},
                                                  {"delay", 100}});
         engine::Files::instance().addSearchPath("blazewingUI");
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables_](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? engine::ValueList{} : it->second;
-        });
+        }));
         UserData::getInstance()->setTrialHero(battletest::kHero);
         engine::Runtime::getInstance()->runWithScene(game::Scene::createScene(kTrialLevel, 0));
         battle_ = game::Scene::getInstance();

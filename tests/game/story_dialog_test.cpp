@@ -12,8 +12,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Text.h"
-#include "game/StoryDialog.h"
 #include "game/WindowFixture.h"
+#include "support/SingletonSwap.h"
+#include "ui/StoryDialog.h"
 
 namespace {
 
@@ -23,13 +24,12 @@ class StoryDialogTest : public WindowTest {
   protected:
     // The shipped tables with dialogue lines of the test's own.
     void useDialogues(std::vector<engine::ValueMap> lines) {
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([lines](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([lines](const std::string& name) {
             if (name != "sys_storydialogs.xml") return loadSysFile(name);
             engine::ValueList rows;
             for (const engine::ValueMap& line : lines) rows.push_back(engine::Value(line));
             return rows;
-        });
+        }));
     }
 
     static engine::ValueMap line(int id, int side, const char* avatar, int next) {

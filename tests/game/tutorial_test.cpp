@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "autoplay/Pilot.h"
+#include "common/RunningEvents.h"
 #include "engine/event/EventHub.h"
 #include "engine/scene/ClipNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/BattleFixture.h"
 #include "game/EnergyBlock.h"
+#include "game/GameEvents.h"
 #include "game/WindowFixture.h"
+#include "support/SingletonSwap.h"
 #include "ui/NewbieGuide.h"
 
 namespace {
@@ -282,11 +285,10 @@ class TutorialBattleTest : public battletest::BattleTest {
     }
 
     void start(int step) {
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables_](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables_](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? engine::ValueList{} : it->second;
-        });
+        }));
         UserData::getInstance()->setNewbieGuideCnt(step);
         UserData::getInstance()->setTrialHero(battletest::kHero);
         engine::Runtime::getInstance()->runWithScene(game::Scene::createScene(kTutorialLevel, 0));
@@ -301,17 +303,12 @@ class TutorialBattleTest : public battletest::BattleTest {
         return dynamic_cast<NewbieGuide*>(battle_->uiLayer->getChildByName("guide"));
     }
     engine::Node* hudNode(const std::string& name) const { return battle_->hudNode(name); }
-    void event(const char* name, void* payload = nullptr) {
-        engine::Runtime::getInstance()->getEventHub()->dispatchCustomEvent(name, payload);
-    }
-    void wave(int index) { event("Spawn_Monster", &index); }
-    void prop(int type) {
-        event("EAT_PROPS", reinterpret_cast<void*>(static_cast<intptr_t>(type)));
-    }
+    void wave(int index) { events::raise(events::kSpawnMonster, index); }
+    void prop(int type) { events::raise(events::kEatProps, type); }
     void skillEnd(int id) {
         Sys::Skill skill;
         skill.id = id;
-        event("hero_skill_end", &skill);
+        events::raise(events::kHeroSkillEnd, &skill);
     }
     void tapAt(engine::Vec2 at) {
         engine::EventHub* hub = engine::Runtime::getInstance()->getEventHub();
@@ -379,7 +376,7 @@ TEST_F(TutorialBattleTest, TheBossAtStep1030RunsOnTo1060AndGivesOneBigSkillCharg
     start(1030);
     UserData* user = UserData::getInstance();
     const int charges = user->getSkillCntByType(3);
-    event("boss_appear");
+    events::raise(events::kBossAppear, nullptr);
     EXPECT_EQ(count(), 1060);
     EXPECT_EQ(user->getSkillCntByType(3), charges + 1);
     EXPECT_TRUE(hudNode("Com_operatieBtn")->isVisible());

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/WindowFixture.h"
+#include "support/SingletonSwap.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopWin.h"
 #include "ui/popGift.h"
@@ -210,14 +211,13 @@ TEST_F(WindowFrameworkTest, AwardIcons) {
 
 TEST_F(WindowFrameworkTest, UnlockingHeroes) {
     // The shipped tables with a sixth hero, bought with gold.
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
+    bwtest::installSingleton<Sys>(Sys::load([](const std::string& name) {
         engine::ValueList rows = loadSysFile(name);
         if (name == "sys_heros.xml")
             rows.push_back(
                 engine::Value(engine::ValueMap{{"id", 6}, {"model", 1}, {"hpBase", 100}}));
         return rows;
-    });
+    }));
     struct Case {
         int hero;
         int gold;

@@ -2,12 +2,11 @@
 // window and headless paths.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "host/Program.h"
 #include "support/FrameImage.h"
 #include "support/ProcessRunner.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,9 +50,8 @@ std::set<std::string> filesIn(const fs::path& dir) {
 class HostProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw_host_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = bwtest::makeTempFolder("bw_host_");
+        ASSERT_FALSE(dir_.empty());
         writable_ = (dir_ / "writable").string();
     }
     void TearDown() override {

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 #include "engine/io/Plist.h"
 #include "support/ProcessRunner.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
 class HeadlessReplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bw_replay_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = bwtest::makeTempFolder("bw_replay_");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         std::error_code ec;

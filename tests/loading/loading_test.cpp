@@ -1,6 +1,8 @@
 // The loading screen at a fixed frame step: the notice page, the background reading of the
 // preload list, the title page's tap, the layouts queued before a battle, and the daily reset.
 
+#include "loading/Loading.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,10 +27,10 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "loading/Loading.h"
 #include "loading/PreloadFiles.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
+#include "support/SingletonSwap.h"
 
 namespace {
 
@@ -92,8 +94,7 @@ protected:
         runner_.reset();
         engine::Runtime::destroyInstance();
         engine::ReleasePool::instance().drain();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
+        bwtest::installSingleton<Sys>(nullptr);
         PreloadFiles::reset();
         engine::Files& files = engine::Files::instance();
         files.setResourceRoot(savedRoot_);
@@ -110,11 +111,10 @@ protected:
         t["sys_maps.xml"] = {ValueMap{{"id", kTutorialLevel}, {"areaId", 0}},
                              ValueMap{{"id", 7}, {"areaId", 1}, {"bossId", 40}},
                              ValueMap{{"id", 8}, {"areaId", 1}, {"bossId", 0}}};
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? ValueList{} : it->second;
-        });
+        }));
     }
 
     void writePreloadList(const std::vector<std::string>& files, const std::vector<std::string>& csbs) {

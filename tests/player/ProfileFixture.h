@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,9 +20,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventHub.h"
+#include "engine/event/TypedEvent.h"
 #include "engine/io/Files.h"
 #include "engine/io/Plist.h"
 #include "player/UserData.h"
+#include "player/UserDataEvents.h"
+#include "support/SingletonSwap.h"
 
 namespace profiletest {
 
@@ -150,15 +155,13 @@ protected:
 
     void useTables(Tables tables) {
         dropTables();
-        Sys::_instance = Sys::load([tables = std::move(tables)](const std::string& name) {
-            auto it = tables.find(name);
-            return it == tables.end() ? ValueList{} : it->second;
-        });
+        bwtest::installSingleton<Sys>(
+            Sys::load([tables = std::move(tables)](const std::string& name) {
+                auto it = tables.find(name);
+                return it == tables.end() ? ValueList{} : it->second;
+            }));
     }
-    void dropTables() {
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = nullptr;
-    }
+    void dropTables() { bwtest::installSingleton<Sys>(nullptr); }
 
     UserData* profile() { return UserData::getInstance(); }
     // Saves, forgets and reads the profile back from the file.
@@ -168,28 +171,36 @@ protected:
     }
     std::string mainFile() const { return dir_.file("user.xml"); }
 
-    // Records events as "name payload": int payloads by address, "UDC_GOLD" by value, others
-    // by name alone.
+    // Records the profile's events as "name payload", or "name" for those without a payload.
     void listen(const std::vector<std::string>& names) {
-        auto* hub = engine::Runtime::getInstance()->getEventHub();
+        static const engine::TypedEvent<int>* const kNumbers[] = {
+            &events::kUdcGold,          &events::kUdcGem,         &events::kUdcEp,
+            &events::kUdcLollipop,      &events::kUdcIntegral,    &events::kAddIntegral,
+            &events::kUdcMedal,         &events::kUdcAddHero,     &events::kUdcHero,
+            &events::kUdcTrialHero,     &events::kHeroExp,        &events::kHeroLevel,
+            &events::kArtifact,         &events::kUdcChips,       &events::kNodeId,
+            &events::kSkillCnt,         &events::kNewbieGuideCnt, &events::kLuckyDrawCnt,
+            &events::kFreeLuckyDrawCnt, &events::kSignInCnt,      &events::kOnlineAwardId,
+            &events::kAreaAwardId};
+        static const engine::TypedEvent<>* const kBare[] = {
+            &events::kHeroFight,     &events::kHeroSkill,      &events::kSecondWeapans,
+            &events::kArtifactLevel, &events::kFirstOpenGifts, &events::kBuyRevive};
+        engine::EventHub& hub = *engine::Runtime::getInstance()->getEventHub();
+        auto named = [](const std::string& name) {
+            return [&name](const auto* event) { return name == event->name(); };
+        };
         for (const std::string& name : names) {
-            hub->addCustomListener(name, [this](engine::CustomEvent& e) {
-                const std::string& n = e.getEventName();
-                static const char* const kNoPayload[] = {"HERO_FIGHT", "HERO_SKILL", "secondWeapans",
-                                                         "ARTIFACT_LEVEL", "firstOpenGifts", "BUY_REVIVE"};
-                for (const char* bare : kNoPayload) {
-                    if (n == bare) {
-                        events_.push_back(n);
-                        return;
-                    }
-                }
-                if (n == "UDC_GOLD") {
-                    events_.push_back(n + " " + std::to_string(static_cast<int>(
-                                                      reinterpret_cast<intptr_t>(e.getUserData()))));
-                    return;
-                }
-                events_.push_back(n + " " + std::to_string(*static_cast<int*>(e.getUserData())));
-            });
+            auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers), named(name));
+            auto bare = std::find_if(std::begin(kBare), std::end(kBare), named(name));
+            if (number != std::end(kNumbers)) {
+                engine::listen(hub, **number, [this, name](int n) {
+                    events_.push_back(name + " " + std::to_string(n));
+                });
+            } else if (bare != std::end(kBare)) {
+                engine::listen(hub, **bare, [this, name] { events_.push_back(name); });
+            } else {
+                ADD_FAILURE() << "not an event of the profile: " << name;
+            }
         }
     }
 

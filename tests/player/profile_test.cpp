@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/JniUtil.h"
+#include "common/JniUtil.h"
 #include "game/Scene.h"
 #include "player/ProfileFixture.h"
 

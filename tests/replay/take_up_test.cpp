@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/TakeUp.h"
 #include "game/GameTestSupport.h"
 #include "replay/Player.h"
 #include "replay/Recorder.h"
-#include "replay/TakeUp.h"
 
 namespace {
 

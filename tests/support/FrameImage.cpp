@@ -9,6 +9,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "support/TempFolder.h"
 
 using engine::Color4B;
 
@@ -130,10 +131,8 @@ engine::Texture* quadrantTexture(int width, int height, const Color4B& topLeft, 
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) path_ = std::string(buf.data()) + "/";
+    const std::filesystem::path folder = makeTempFolder("bw-test-");
+    if (!folder.empty()) path_ = folder.string() + "/";
 }
 
 TempDir::~TempDir() {

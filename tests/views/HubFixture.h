@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/SceneLoader.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Time.h"
 #include "engine/io/KeyValueStore.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/WindowFixture.h"
+#include "ui/SceneLoader.h"
 #include "views/MainView.h"
 
 namespace hubtest {

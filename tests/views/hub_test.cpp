@@ -11,9 +11,12 @@
 #include "bridge/OfferGrant.h"
 #include "common/ListenerRecorder.h"
 #include "engine/base/Random.h"
+#include "engine/event/TypedEvent.h"
+#include "game/GameEvents.h"
 #include "game/Hero.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
+#include "ui/PopWinEvents.h"
 #include "ui/popGift.h"
 #include "views/HubFixture.h"
 #include "views/LoopHeadView.h"
@@ -183,13 +186,13 @@ TEST_F(HubTest, ANewcomerPackGrantedWhileShownTakesItsIconAway) {
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(slotContent(hub, 1), "Gift_Enter_5");
     user()->setIsGetNewSoldier(1);
-    events()->dispatchCustomEvent(OFFER_GRANTED);
+    engine::dispatch(*events(), OFFER_GRANTED);
     EXPECT_EQ(slotContent(hub, 1), "");
     EXPECT_EQ(slotContent(hub, 2), "Gift_Enter_8");
     EXPECT_EQ(slotContent(hub, 8), "Gift_Enter_21");
     // The placeholders stay where the layout put them, however often the icons are handed out.
     const engine::Vec2 at = node("topIcoin8")->getPosition();
-    events()->dispatchCustomEvent(OFFER_GRANTED);
+    engine::dispatch(*events(), OFFER_GRANTED);
     EXPECT_EQ(node("topIcoin8")->getPosition(), at);
 }
 
@@ -451,7 +454,7 @@ TEST_F(HubTest, OwningEveryArtifactSwitchesTheSaleOff) {
     ASSERT_NE(hub, nullptr);
     for (const Sys::Artifact* a : Sys::getInstance()->getArtifactList())
         user()->addArtifactById(a->id);
-    events()->dispatchCustomEvent("refreshFlashSale");
+    engine::dispatch(*events(), events::kRefreshFlashSale);
     EXPECT_FALSE(touchable(node("limitTimeGift_btn")));
     const int stopped = hub->getSaleSeconds();
     frames(5 * 60);
@@ -464,7 +467,7 @@ TEST_F(HubTest, ABoughtSaleStartsANewOne) {
     frames(3 * 60);
     const int sold = hub->getSaleArtifactId();
     user()->addArtifactById(sold);
-    events()->dispatchCustomEvent("refreshFlashSale");
+    engine::dispatch(*events(), events::kRefreshFlashSale);
     EXPECT_EQ(hub->getSaleSeconds(), MainView::kSaleSeconds);
     EXPECT_FALSE(user()->isOwnArtifact(hub->getSaleArtifactId()));
     EXPECT_TRUE(touchable(node("limitTimeGift_btn")));
@@ -525,16 +528,16 @@ TEST_F(HubTest, TheLastSkillsActionCarriesThePropEffect) {
     const std::vector<Sys::Skill*> skills = Sys::getInstance()->getSkillListByHeroId(2);
     ASSERT_FALSE(skills.empty());
     int other = skills.back()->actionId + 1000;
-    events()->dispatchCustomEvent("hero_action_begin", &other);
+    engine::dispatch(*events(), events::kHeroActionBegin, other);
     EXPECT_EQ(hero->getChildByName("propEffect"), nullptr);
     EXPECT_FALSE(hub->isPropEffectShown());
     int last = skills.back()->actionId;
-    events()->dispatchCustomEvent("hero_action_begin", &last);
+    engine::dispatch(*events(), events::kHeroActionBegin, last);
     engine::Node* effect = hero->getChildByName("propEffect");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->getLocalZOrder(), 5);
     EXPECT_TRUE(hub->isPropEffectShown());
-    events()->dispatchCustomEvent("hero_action_end", nullptr);
+    engine::dispatch(*events(), events::kHeroActionEnd, nullptr);
     EXPECT_EQ(hero->getChildByName("propEffect"), nullptr);
     EXPECT_FALSE(hub->isPropEffectShown());
 }

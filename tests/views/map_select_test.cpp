@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/WindowFixture.h"
 #include "loading/Autoplay.h"
+#include "support/SingletonSwap.h"
 #include "ui/PopQuitGame.h"
 #include "ui/PopStarAward.h"
 #include "ui/PopWin.h"
@@ -92,11 +93,10 @@ class MapSelectTest : public windowtest::WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        if (Sys::_instance) Sys::_instance->release();
-        Sys::_instance = Sys::load([t = tables()](const std::string& name) {
+        bwtest::installSingleton<Sys>(Sys::load([t = tables()](const std::string& name) {
             auto it = t.find(name);
             return it == t.end() ? ValueList{} : it->second;
-        });
+        }));
         nowMillis_ = kStartSeconds * 1000;
         engine::setWallClockForTesting([this] { return nowMillis_; });
         MapSelect::mode = 2;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/SysDef.h"
 #include "autoplay/Pilot.h"
+#include "common/SysDef.h"
 #include "engine/io/Plist.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/LoadingBar.h"

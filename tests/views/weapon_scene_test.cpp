@@ -9,6 +9,7 @@
 #include "game/Artifact.h"
 #include "game/Hero.h"
 #include "sound/SoundMgr.h"
+#include "support/SingletonSwap.h"
 #include "views/ArmoryFixture.h"
 #include "views/LoopHeadView.h"
 #include "views/headNode.h"
@@ -60,12 +61,11 @@ TEST_F(WeaponSceneTest, TheScreenIsBuiltWithTheArtifactTableAndTheActiveHero) {
 
 TEST_F(WeaponSceneTest, AShortArtifactTableHidesTheSpareButtonsAndSaysSo) {
     // The tables loaded afresh with only the first three artifacts.
-    if (Sys::_instance) Sys::_instance->release();
-    Sys::_instance = Sys::load([](const std::string& name) {
+    bwtest::installSingleton<Sys>(Sys::load([](const std::string& name) {
         engine::ValueList rows = loadSysFile(name);
         if (name == "sys_artifacts.xml" && rows.size() > 3) rows.resize(3);
         return rows;
-    });
+    }));
     ASSERT_EQ(Sys::getInstance()->getArtifactList().size(), 3u);
     WeaponScene* screen = open();
     ASSERT_NE(screen, nullptr);
