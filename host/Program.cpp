@@ -276,7 +276,7 @@ void applyRunSettings(const Options& options, uint32_t seed) {
     runtime->setSetting("headless", options.headless ? "1" : "0");
     runtime->setSetting("seed", std::to_string(seed));
     runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
-    runtime->setSetting(Autoplay::kCampaignSetting, options.campaign ? "1" : "0");
+    hostapi::setCampaign(options.campaign);
     runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
     if (!options.accountServer.empty()) runtime->setSetting("account_server", options.accountServer);
 }
@@ -362,8 +362,7 @@ int run(const Options& given) {
     }
     if (battle) battle->report(uint64_t(framesRun));
     // A campaign cut short (by --frames or the frame cap) is not a finished one.
-    const bool campaignCut = options.campaign && !replay.replaying() &&
-                             runtime->getSetting(Autoplay::kCampaignDoneSetting) != "1";
+    const bool campaignCut = options.campaign && !replay.replaying() && !hostapi::campaignDone();
     if (campaignCut) engine::log("campaign: stopped after %" PRId64 " frames, not done", framesRun);
     const int exitCode = replay.finish(uint64_t(framesRun), 0);
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneLoader.h"
-#include "app/SysDef.h"
+#include "ui/SceneLoader.h"
+#include "common/SysDef.h"
 #include "autoplay/Roads.h"
 #include "data/Sys.h"
 #include "engine/app/Runtime.h"

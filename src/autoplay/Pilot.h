@@ -22,6 +22,7 @@
 class BaseUI;
 
 namespace game {
+class LaserAttack;
 class Scene;
 }
 
@@ -115,7 +116,7 @@ class Pilot : public engine::Node {
     const game::Scene* battleSeen_ = nullptr;
     int revivesTaken_ = 0;
     // Each live beam's rotation at the last frame (keys compared only), for its sweep.
-    std::map<const void*, float> beamAngles_;
+    std::map<const game::LaserAttack*, float> beamAngles_;
     // The window being answered (compared only) and how long it has been shown.
     const BaseUI* window_ = nullptr;
     float windowShown_ = 0;

@@ -69,8 +69,8 @@ void readShot(game::RangedAttack& shot, Threats& out) {
 }
 
 void readBeam(engine::Vec2 origin, const Sys::RemoteAttack& record, float baseDeg,
-              const game::LaserAttack* live, std::map<const void*, float>& angles,
-              std::map<const void*, float>& seen, Threats& out) {
+              const game::LaserAttack* live, std::map<const game::LaserAttack*, float>& angles,
+              std::map<const game::LaserAttack*, float>& seen, Threats& out) {
     Threats::Beam beam;
     beam.origin = origin;
     const float sweep = record.speed > 0 ? std::fabs(static_cast<float>(record.speedDown)) : 0.0f;
@@ -92,8 +92,8 @@ void readBeam(engine::Vec2 origin, const Sys::RemoteAttack& record, float baseDe
 }
 
 // The beams a monster fires: live ones, and those of a segment about to fire (charging).
-void readBeams(game::Model& monster, std::map<const void*, float>& angles,
-               std::map<const void*, float>& seen, Threats& out) {
+void readBeams(game::Model& monster, std::map<const game::LaserAttack*, float>& angles,
+               std::map<const game::LaserAttack*, float>& seen, Threats& out) {
     Sys* sys = Sys::getInstance();
     if (!monster.lasers.empty()) {
         for (game::LaserAttack* laser : monster.lasers) {
@@ -163,9 +163,9 @@ bool isThreat(const game::Model* shooter) {
     return shooter && shooter->isMonster();
 }
 
-Threats Threats::read(game::Scene& battle, std::map<const void*, float>& beamAngles) {
+Threats Threats::read(game::Scene& battle, std::map<const game::LaserAttack*, float>& beamAngles) {
     Threats out;
-    std::map<const void*, float> seen;
+    std::map<const game::LaserAttack*, float> seen;
     if (battle.actorLayer) {
         for (engine::Node* node : battle.actorLayer->getChildren()) {
             if (auto* shot = dynamic_cast<game::RangedAttack*>(node)) {

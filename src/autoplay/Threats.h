@@ -11,6 +11,7 @@
 #include "engine/base/Math.h"
 
 namespace game {
+class LaserAttack;
 class Model;
 class Scene;
 }  // namespace game
@@ -44,7 +45,7 @@ class Threats {
 
     // Reads the battle's threats. `beamAngles` holds each live beam's rotation at the last
     // reading (kept by the caller from frame to frame) to tell which way it sweeps.
-    static Threats read(game::Scene& battle, std::map<const void*, float>& beamAngles);
+    static Threats read(game::Scene& battle, std::map<const game::LaserAttack*, float>& beamAngles);
 
     // How dangerous it is for a hero whose body is `half` (half width, half height) to stand
     // at `spot`: 0 safe, more for more (and sooner) hits.

@@ -96,7 +96,7 @@ void BattleRun::afterFrame(double step) {
         heroHp_ = hp;
     }
     // A beam keeps what it hit until its interval ends: each new entry is one tick landed.
-    std::map<const void*, float> onHero;
+    std::map<const game::LaserAttack*, float> onHero;
     for (game::Model* monster : battle->monsters) {
         for (game::LaserAttack* beam : monster->lasers) {
             if (!battle->hero || !beam->hitList.contains(battle->hero)) continue;

@@ -16,6 +16,7 @@
 #include <string>
 
 namespace game {
+class LaserAttack;
 class Model;
 }
 
@@ -52,7 +53,7 @@ class BattleRun {
     int bossBeamTicks_ = 0;
     // The monster beams whose hit list held the hero at the last frame (compared only), with
     // their interval clocks then: a clock that went back started a new interval.
-    std::map<const void*, float> beamsOnHero_;
+    std::map<const game::LaserAttack*, float> beamsOnHero_;
     int heroHp_ = -1;
     const void* hero_ = nullptr;
     std::map<const game::Model*, int> monsterHp_;
