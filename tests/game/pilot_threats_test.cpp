@@ -60,7 +60,7 @@ class PilotThreatsTest : public battletest::BattleTest {
     autoplay::Threats read() { return autoplay::Threats::read(*battle_, angles_); }
 
     Sys::ActionSeg seg_;
-    std::map<const void*, float> angles_;
+    std::map<const game::LaserAttack*, float> angles_;
 };
 
 TEST_F(PilotThreatsTest, OnlyTheMonstersShotsAreThreats) {
