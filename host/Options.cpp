@@ -66,6 +66,7 @@ bool parseBattle(std::string_view text, int& level, bool& hard) {
 
 int64_t headlessFrameLimit(const Options& options) {
     if (options.frames > 0) return options.frames;
+    if (options.campaign) return kCampaignFrameCap;
     return options.autoplay ? kAutoplayFrameCap : kHeadlessFrameCap;
 }
 
@@ -175,6 +176,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!parseStep(v, step))
                 return error("--step needs seconds above 0 and at most 0.25, not '" + std::string(v) + "'");
             o.step = step;
+        } else if (name == "--campaign") {
+            if (!flag(o.campaign)) return error("--campaign takes no value");
+            o.autoplay = true;
         } else if (name == "--battle") {
             if (!value(v)) return error("--battle needs a level");
             if (!parseBattle(v, o.battleLevel, o.battleHard))
@@ -184,6 +188,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         }
     }
     if (o.verify && o.replayFile.empty()) return error("--verify needs --replay");
+    if (o.campaign && o.battleLevel > 0) return error("--campaign and --battle exclude each other");
     if (!o.recordFile.empty() && !o.replayFile.empty()) return error("--record and --replay exclude each other");
     // A replay never runs in the player's own folder, not even a missing one it would create.
     if (!o.replayFile.empty() && o.writableDir.empty())
@@ -226,6 +231,9 @@ std::string usage(const std::string& program) {
         {"--verify", "with --replay: compare every checkpoint; a desync exits with 3"},
         {"--step SECONDS", "headless only: the fixed frame step (default 1/60)"},
         {"--battle LEVEL[:hard]", "start straight into the level's loading screen and battle"},
+        {"--campaign",
+         "play on from the profile as a thrifty player, every level of both\n"
+         "                        difficulties (implies --autoplay)"},
         {"--check-content [DIR]", "check a content folder (default: the built-in one) and exit"},
         {"--help", "show this help"},
     };
@@ -234,7 +242,7 @@ std::string usage(const std::string& program) {
                        "       [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]\n"
                        "       [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL]\n"
                        "       [--clock SECONDS] [--record FILE] [--replay FILE [--verify]]\n"
-                       "       [--step SECONDS] [--battle LEVEL[:hard]] [--audio-capture FILE]\n"
+                       "       [--step SECONDS] [--battle LEVEL[:hard]] [--audio-capture FILE] [--campaign]\n"
                        "       " + program + " --check-content [DIR]\n";
     for (const auto& [option, what] : kOptions) {
         std::string line = "  " + std::string(option);

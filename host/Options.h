@@ -4,7 +4,7 @@
 //             [--writable DIR] [--content DIR] [--engine-demo] [--actor-demo] [--seed N]
 //             [--autoplay] [--log FILE] [--debug-cfg] [--account-server URL] [--clock SECONDS]
 //             [--record FILE] [--replay FILE [--verify]] [--step SECONDS] [--battle LEVEL[:hard]]
-//             [--audio-capture FILE] [--help]
+//             [--audio-capture FILE] [--campaign] [--help]
 // Values may follow as the next argument or after '=' (--frames=120).
 
 #include <cstdint>
@@ -44,6 +44,8 @@ struct Options {
     // Straight into a level's loading screen and battle; ends once the outcome is taken up.
     int battleLevel = 0;  // 0: no battle asked for
     bool battleHard = false;
+    // The pilot plays on from the profile, battle after battle (see autoplay/Campaign.h).
+    bool campaign = false;
 };
 
 // Exit codes of a replay: the file refused (or the folder not empty), and a desync.
@@ -54,6 +56,8 @@ constexpr int kDesyncExitCode = 3;
 // ends or after kAutoplayFrameCap frames, without it after kHeadlessFrameCap frames.
 constexpr int64_t kHeadlessFrameCap = 36000;
 constexpr int64_t kAutoplayFrameCap = 300000;
+// A campaign plays dozens of battles with the screens between them.
+constexpr int64_t kCampaignFrameCap = 4000000;
 // The most frames a headless run with these options lasts.
 int64_t headlessFrameLimit(const Options& options);
 

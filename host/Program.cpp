@@ -319,6 +319,7 @@ void applyRunSettings(const Options& options, uint32_t seed) {
     runtime->setSetting("headless", options.headless ? "1" : "0");
     runtime->setSetting("seed", std::to_string(seed));
     runtime->setSetting("autoplay", options.autoplay ? "1" : "0");
+    hostapi::setCampaign(options.campaign);
     runtime->setSetting("debug_cfg", options.debugConfig ? "1" : "0");
     if (!options.accountServer.empty()) runtime->setSetting("account_server", options.accountServer);
 }
@@ -426,6 +427,9 @@ int run(const Options& given) {
     // The run is over only once its last screenshot is written.
     shots.finish();
     if (battle) battle->report(uint64_t(framesRun));
+    // A campaign cut short (by --frames or the frame cap) is not a finished one.
+    const bool campaignCut = options.campaign && !replay.replaying() && !hostapi::campaignDone();
+    if (campaignCut) engine::log("campaign: stopped after %" PRId64 " frames, not done", framesRun);
     const int exitCode = replay.finish(uint64_t(framesRun), battle ? battle->exitCode() : 0);
     const bool soundRecorded = engine::AudioEngine::instance().stopCapture();
 
@@ -436,6 +440,7 @@ int run(const Options& given) {
     engine::AudioEngine::instance().close();
     engine::sdlShutdown();
     if (exitCode != 0) return exitCode;
+    if (campaignCut) return 1;
     return shots.failures() == 0 && soundRecorded ? 0 : 1;
 }
 

@@ -104,6 +104,7 @@ ReplayRun::ReplayRun(const Options& given) : options_(given) {
         options_.seed = recording_.seed;
         options_.frames = static_cast<int64_t>(recording_.lastFrame);
         options_.step.reset();
+        options_.campaign = recording_.campaign;
         clockStart_ = recording_.clockStartMillis;
         return;
     }
@@ -162,6 +163,7 @@ std::optional<int> ReplayRun::begin(const std::string& contentDir, const std::st
     header.autoplay = options_.autoplay;
     if (options_.battleLevel > 0)
         header.battle = std::to_string(options_.battleLevel) + (options_.battleHard ? ":hard" : "");
+    header.campaign = options_.campaign;
     header.accountServer = options_.accountServer;
     const std::string folder = (fs::path(writableDir) / "").string();
     if (options_.debugConfig) {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The balance report: the pilot plays every level of the content, on both difficulties, headless
 # with --battle, and the results land in OUT/balance.csv, OUT/balance.md and OUT/balance.png
-# (clear time and damage per level), with each level's recording beside them.
-#   tools/balance.sh OUT [--levels 1001,2003] [--frames N] [--jobs N] [--seed N]
+# (clear time and damage per level), with each level's recording beside them; --campaign adds
+# OUT/campaign.csv, .md and .png (a campaign from a fresh profile, battle by battle).
+#   tools/balance.sh OUT [--levels 1001,2003] [--frames N] [--jobs N] [--seed N] [--campaign]
 # The program is build/blazewing unless BLAZEWING names another; the content is its built-in
 # one unless BW_CONTENT names another folder. Needs python3 and python3-matplotlib.
 set -eu

@@ -7,6 +7,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "loading/Autoplay.h"
 #include "player/UserData.h"
 #include "ui/PopBuyFightTools.h"
 #include "ui/PublicPopWin.h"
@@ -78,8 +79,8 @@ bool HeroRoad::act(Pilot& pilot, float dt) {
     // Any other window is not this road's to answer.
     if (win) return false;
     if (waited_ < Pilot::kScreenDelay) return true;
-    // With the tutorial done the pilot plays no more levels: back to the map.
-    if (tutorialFinished()) {
+    // With the tutorial done the pilot plays no more levels (but in a campaign): back to the map.
+    if (tutorialFinished() && !Autoplay::isCampaign()) {
         pilot.tapNode(view, "back_btn");
         waited_ = 0;
         return true;
@@ -98,7 +99,8 @@ bool HeroRoad::act(Pilot& pilot, float dt) {
                                                     "itemInfo" + std::to_string(book));
         pilot.tapCentre(BaseUI::seekNodeByName(item, "btn_use"));
         engine::log("autoplay: experience book %d used", book);
-        bookUsed_ = true;
+        // A campaign's player uses every book it holds.
+        bookUsed_ = !Autoplay::isCampaign();
         waited_ = Pilot::kScreenDelay;
         return true;
     }

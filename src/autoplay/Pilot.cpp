@@ -6,6 +6,7 @@
 #include <string>
 
 #include "autoplay/Roads.h"
+#include "autoplay/Threats.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventHub.h"
@@ -14,10 +15,8 @@
 #include "engine/ui/Widget.h"
 #include "game/Hero.h"
 #include "game/Model.h"
-#include "game/RangedAttack.h"
 #include "game/Scene.h"
 #include "game/Session.h"
-#include "game/TrackAttack.h"
 #include "loading/Autoplay.h"
 #include "loading/Loading.h"
 #include "player/UserData.h"
@@ -40,14 +39,8 @@ constexpr int kButtonId = 9;
 constexpr int kRoadFingerId = 10;
 // Where the steering finger goes down: left of the middle, away from every button.
 const engine::Vec2 kFingerHome(400, 400);
-// The hero fights from this column; monsters come in from the right.
-constexpr float kFightX = 180;
-// Enemy shots closer than this (ahead of the hero, in line with it) are dodged.
-constexpr float kDodgeReach = 320;
-constexpr float kDodgeBand = 70;
-
 // The pilot's finger takes the platform's way in, so a recorder hears it as it hears a player.
-void sendTouch(Phase phase, int id, engine::Vec2 at) {
+void deliverTouch(Phase phase, int id, engine::Vec2 at) {
     engine::deliverInputEvent(engine::InputEvent::touch(phase, id, at),
                               *engine::Runtime::getInstance());
 }
@@ -63,21 +56,6 @@ Loading* findLoading(engine::Node* node) {
     for (engine::Node* child : node->getChildren())
         if (Loading* found = findLoading(child)) return found;
     return nullptr;
-}
-
-// An enemy shot flying on the actor layer, with where it is.
-bool enemyShot(engine::Node* node, engine::Vec2& at) {
-    if (auto* shot = dynamic_cast<game::RangedAttack*>(node)) {
-        if (!shot->shooter || shot->shooter->isHero()) return false;
-        at = node->getPosition();
-        return true;
-    }
-    if (auto* shot = dynamic_cast<game::TrackAttack*>(node)) {
-        if (!shot->shooter || shot->shooter->isHero()) return false;
-        at = node->getPosition();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -105,9 +83,21 @@ void Pilot::setReplayHook(std::function<void()> hook) {
 
 void Pilot::update(float dt) {
     if (const std::function<void()>& hook = replayHook()) {
+        // A campaign also chooses levels and buys between battles, which are no touches: the
+        // pilot decides again as it did when recorded, its own touches only pretended, and the
+        // recorded ones follow, as they followed its decisions then.
+        if (Autoplay::isCampaign()) {
+            replaying_ = true;
+            decide(dt);
+            replaying_ = false;
+        }
         hook();
         return;
     }
+    decide(dt);
+}
+
+void Pilot::decide(float dt) {
     game::Scene* battle = game::Scene::getInstance();
     if (battle != battleSeen_) {
         battleSeen_ = battle;
@@ -160,7 +150,8 @@ bool Pilot::answerWindow(float dt) {
     if (auto* offer = dynamic_cast<PopRevive*>(win)) {
         // Waiting for the chosen offer's grant.
         if (offer->getAction() != PopRevive::NONE) return true;
-        if (revivesTaken_ < 1) {
+        // A campaign's thrifty player never takes the revive offer.
+        if (revivesTaken_ < 1 && !Autoplay::isCampaign()) {
             tapNode(win, "btn_revive");
             if (offer->getAction() == PopRevive::REVIVE) {
                 ++revivesTaken_;
@@ -172,7 +163,9 @@ bool Pilot::answerWindow(float dt) {
         }
     } else if (dynamic_cast<PopFail*>(win)) {
         // Anywhere off its buttons leaves for the hub; the road ends at the screen it opens.
-        Autoplay::endAtNextScreen(("the defeat window of " + battleName).c_str());
+        // A campaign plays on after a defeat.
+        if (!Autoplay::isCampaign())
+            Autoplay::endAtNextScreen(("the defeat window of " + battleName).c_str());
         const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
         for (const engine::Vec2 spot : {engine::Vec2(20, 20), engine::Vec2(size.width - 20, 20),
                                         engine::Vec2(20, size.height - 20)}) {
@@ -189,9 +182,14 @@ bool Pilot::answerWindow(float dt) {
     return true;
 }
 
+void Pilot::send(engine::EventHub::TouchPhase phase, int id, engine::Vec2 at) {
+    // A replay feeds the recorded touches instead.
+    if (!replaying_) deliverTouch(phase, id, at);
+}
+
 void Pilot::tap(engine::Vec2 at) {
-    sendTouch(Phase::Began, kTapId, at);
-    sendTouch(Phase::Ended, kTapId, at);
+    send(Phase::Began, kTapId, at);
+    send(Phase::Ended, kTapId, at);
 }
 
 bool Pilot::tapCentre(engine::Node* node) {
@@ -206,7 +204,7 @@ bool Pilot::tapNode(BaseUI* win, const char* name) {
 }
 
 void Pilot::touch(engine::EventHub::TouchPhase phase, engine::Vec2 at) {
-    sendTouch(phase, kRoadFingerId, at);
+    send(phase, kRoadFingerId, at);
 }
 
 bool Pilot::onNode(BaseUI* win, const char* name, engine::Vec2 at) {
@@ -234,9 +232,9 @@ void Pilot::tapTitle(float dt) {
 }
 
 void Pilot::lift() {
-    if (fingerDown_) sendTouch(Phase::Ended, kFingerId, finger_);
+    if (fingerDown_) send(Phase::Ended, kFingerId, finger_);
     fingerDown_ = false;
-    if (pendingButton_) sendTouch(Phase::Ended, kButtonId, buttonSpot_);
+    if (pendingButton_) send(Phase::Ended, kButtonId, buttonSpot_);
     pendingButton_ = 0;
 }
 
@@ -249,7 +247,7 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     if (pendingButton_) {
-        sendTouch(Phase::Ended, kButtonId, buttonSpot_);
+        send(Phase::Ended, kButtonId, buttonSpot_);
         pendingButton_ = 0;
         return;
     }
@@ -263,7 +261,7 @@ void Pilot::fly(game::Scene* battle) {
     if (length < 1.0f) return;
     if (!fingerDown_) {
         finger_ = kFingerHome;
-        sendTouch(Phase::Began, kFingerId, finger_);
+        send(Phase::Began, kFingerId, finger_);
         fingerDown_ = true;
         return;
     }
@@ -275,41 +273,22 @@ void Pilot::fly(game::Scene* battle) {
         return;
     }
     finger_ = next;
-    sendTouch(Phase::Moved, kFingerId, finger_);
+    send(Phase::Moved, kFingerId, finger_);
 }
 
-engine::Vec2 Pilot::chooseSpot(game::Scene* battle) const {
+engine::Vec2 Pilot::chooseSpot(game::Scene* battle) {
     game::Hero* hero = battle->hero;
-    const engine::Vec2 at = hero->getPosition();
     const engine::Size size = engine::Runtime::getInstance()->getVisibleSize();
-    float wantY = size.height * 0.5f;
-    // The nearest monster on screen.
-    float best = 1e9f;
+    const Threats threats = Threats::read(*battle, beamAngles_);
+    const engine::Vec2 half(0.5f * static_cast<float>(hero->getHitBodyWidth()),
+                            0.5f * static_cast<float>(hero->getHitBodyHeight()));
+    std::vector<engine::Vec2> targets;
     for (game::Model* m : battle->monsters) {
         const engine::Vec2 p = m->getPosition();
-        if (p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
-        const float d = std::fabs(p.x - at.x) + 0.5f * std::fabs(p.y - at.y);
-        if (d < best) {
-            best = d;
-            wantY = p.y;
-        }
+        if (m->hp <= 0 || p.x < 0 || p.x > size.width || p.y < 0 || p.y > size.height) continue;
+        targets.push_back(p);
     }
-    // The closest enemy shot coming at the hero's line pushes it up or down.
-    float nearest = kDodgeReach;
-    float shotY = 0;
-    bool dodge = false;
-    for (engine::Node* node : battle->actorLayer->getChildren()) {
-        engine::Vec2 shot;
-        if (!enemyShot(node, shot)) continue;
-        const float ahead = shot.x - at.x;
-        if (ahead < -40 || ahead > nearest || std::fabs(shot.y - wantY) > kDodgeBand) continue;
-        nearest = ahead;
-        shotY = shot.y;
-        dodge = true;
-    }
-    if (dodge) wantY = shotY > at.y ? shotY - 2 * kDodgeBand : shotY + 2 * kDodgeBand;
-    wantY = std::clamp(wantY, 60.0f, size.height - 60);
-    return engine::Vec2(kFightX, wantY);
+    return threats.bestSpot(targets, hero->getPosition(), half, size);
 }
 
 void Pilot::useSkills(game::Scene* battle) {
@@ -325,7 +304,7 @@ void Pilot::useSkills(game::Scene* battle) {
         const engine::Size s = button->getContentSize();
         buttonSpot_ = button->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
         if (fingerDown_) lift();
-        sendTouch(Phase::Began, kButtonId, buttonSpot_);
+        send(Phase::Began, kButtonId, buttonSpot_);
         pendingButton_ = skillId;
         // Half a second between two presses.
         cooldownFrames_ = 30;

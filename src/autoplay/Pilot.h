@@ -5,10 +5,12 @@
 // the battle's windows by tapping their buttons (the first revive of a battle taken, a second
 // declined and the defeat window tapped; level-up and victory confirmed); in a
 // battle it keeps one finger down and drags
-// the hero in line with the nearest monster, away from enemy shots, and taps a skill
-// button whenever that skill has a charge and is ready.
+// the hero to the best spot it can see (out of every monster's shot, beam and body, in line
+// with a monster its guns reach; see autoplay/Threats.h), and taps a skill button whenever that
+// skill has a charge and is ready.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 class BaseUI;
 
 namespace game {
+class LaserAttack;
 class Scene;
 }
 
@@ -38,6 +41,7 @@ class Road {
     virtual ~Road() = default;
     // Acts for one frame; false when there is nothing for this road on screen now.
     virtual bool act(Pilot& pilot, float dt) = 0;
+
 };
 
 class Pilot : public engine::Node {
@@ -72,6 +76,8 @@ class Pilot : public engine::Node {
     void touch(engine::EventHub::TouchPhase phase, engine::Vec2 at);
     // Lifts every finger the battle pilot holds.
     void lift();
+    // Whether touches are only pretended (a replay feeds the recorded ones instead).
+    bool isReplaying() const { return replaying_; }
 
     // While set, the pilot decides nothing: each of its updates calls the hook instead, so a
     // replay feeds the recorded touches back at the point of the frame where the pilot made them.
@@ -85,15 +91,20 @@ class Pilot : public engine::Node {
     ENGINE_CREATABLE;
 
   private:
+    // One frame's decisions: windows, roads, the title, the battle.
+    void decide(float dt);
+    // Every touch the pilot makes goes through here.
+    void send(engine::EventHub::TouchPhase phase, int id, engine::Vec2 at);
     void tapTitle(float dt);
     // Answers the newest open window; false when there is none.
     bool answerWindow(float dt);
     void fly(game::Scene* battle);
-    // Where the hero should be: in line with a monster, out of the way of enemy shots.
-    engine::Vec2 chooseSpot(game::Scene* battle) const;
+    // Where the hero should be: out of harm's way, in line with a monster it can hit.
+    engine::Vec2 chooseSpot(game::Scene* battle);
     void useSkills(game::Scene* battle);
 
     std::vector<std::unique_ptr<Road>> roads_;
+    bool replaying_ = false;
     float waited_ = 0;
     bool fingerDown_ = false;
     engine::Vec2 finger_;
@@ -104,6 +115,8 @@ class Pilot : public engine::Node {
     // The battle whose revives are counted (compared only, never followed).
     const game::Scene* battleSeen_ = nullptr;
     int revivesTaken_ = 0;
+    // Each live beam's rotation at the last frame (keys compared only), for its sweep.
+    std::map<const game::LaserAttack*, float> beamAngles_;
     // The window being answered (compared only) and how long it has been shown.
     const BaseUI* window_ = nullptr;
     float windowShown_ = 0;

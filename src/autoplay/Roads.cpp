@@ -4,6 +4,7 @@
 #include "ui/NewbieGuide.h"
 
 #include "autoplay/ArmoryRoad.h"
+#include "autoplay/Campaign.h"
 #include "autoplay/GiftsRoad.h"
 #include "autoplay/HeroRoad.h"
 #include "autoplay/HubRoad.h"
@@ -18,6 +19,8 @@ std::vector<std::unique_ptr<Road>> makeRoads() {
     // The tutorial's hand comes before any screen's own next step. With the tutorial finished
     // the hub's turns follow one another in this order, the quit window last.
     roads.push_back(std::make_unique<TutorialRoad>());
+    // A campaign takes over every screen from the tutorial's end.
+    roads.push_back(std::make_unique<CampaignRoad>());
     roads.push_back(std::make_unique<HubRoad>());
     // A veteran visits the artifact and badge screens before the hub's later turns.
     roads.push_back(std::make_unique<ArmoryRoad>());

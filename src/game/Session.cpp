@@ -5,6 +5,7 @@
 #include "engine/sched/Actions.h"
 #include "game/Hero.h"
 #include "game/Scene.h"
+#include "player/BattleBonus.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 
@@ -35,17 +36,9 @@ void Session::initSession(int id, int diff) {
     awardBonus.clear();
     UserData* user = UserData::peekInstance();
     if (!user || !sys) return;
-    for (int d = 0; d <= 1; ++d) {
-        for (int awardId : user->getMapDataByDifficulty(d).recvedAwards)
-            if (Sys::AreaAward* award = sys->getAreaAwardById(awardId))
-                awardBonus[award->awardType] = saturatingSum(awardBonus[award->awardType], award->awardValue);
-    }
-    if (UserData::HeroData* active = user->getActiveHero()) {
-        heroLevelBefore = active->level;
-        for (int nodeId : user->getWarpatternNodeId(active->id))
-            if (Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, active->id))
-                awardBonus[node->awardType] = saturatingSum(awardBonus[node->awardType], node->awardValue);
-    }
+    UserData::HeroData* active = user->getActiveHero();
+    if (active) heroLevelBefore = active->level;
+    awardBonus = player::battleBonuses(*user, *sys, active ? active->id : 0);
 }
 
 void Session::start() {

@@ -41,7 +41,7 @@ class Session : public engine::Node {
 
     static Session* create(int mapId, int difficulty);
     bool init(int mapId, int difficulty);
-    // Reads the level and sums the bonuses of the received area awards and badge nodes.
+    // Reads the level and sums the profile's battle bonuses (player/BattleBonus.h).
     void initSession(int mapId, int difficulty);
 
     static Session* _instance;

@@ -9,6 +9,7 @@
 #include "engine/base/Value.h"
 #include "game/Hero.h"
 #include "game/LaserAttack.h"
+#include "game/Monster.h"
 #include "game/RangedAttack.h"
 #include "game/Scene.h"
 #include "game/TrackAttack.h"
@@ -100,6 +101,20 @@ void BattleRun::afterFrame(double step) {
         hero_ = battle->hero;
         heroHp_ = hp;
     }
+    // A beam keeps what it hit until its interval ends: each new entry is one tick landed.
+    std::map<const game::LaserAttack*, float> onHero;
+    for (game::Model* monster : battle->monsters) {
+        for (game::LaserAttack* beam : monster->lasers) {
+            if (!battle->hero || !beam->hitList.contains(battle->hero)) continue;
+            onHero[beam] = beam->cycleTimer;
+            auto before = beamsOnHero_.find(beam);
+            if (before != beamsOnHero_.end() && beam->cycleTimer >= before->second) continue;
+            ++beamTicks_;
+            if (game::Monster* shooter = monster->asMonster(); shooter && shooter->isBoss())
+                ++bossBeamTicks_;
+        }
+    }
+    beamsOnHero_ = std::move(onHero);
     std::map<const game::Model*, int> seen;
     for (game::Model* monster : battle->monsters) {
         auto before = monsterHp_.find(monster);
@@ -147,6 +162,7 @@ void BattleRun::report(uint64_t framesRun) const {
         "stars %d revives %d frames %llu",
         level_, difficulty_, result_.c_str(), seconds_, damage_, shots_, hits_, stars_, revives_,
         static_cast<unsigned long long>(framesRun));
+    engine::log("battle beams: level %d ticks %d boss %d", level_, beamTicks_, bossBeamTicks_);
 }
 
 }  // namespace host

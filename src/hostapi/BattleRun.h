@@ -11,12 +11,15 @@
 //   battle L: the profile owns no hero; hero H flies as a trial hero at level 1
 // Shots are the hero's projectiles seen leaving; hits are the frames in which a monster's hit
 // points went down, counted per monster (a beam or a piercing shot can hit more than once).
+// A second line counts the ticks of monster beams that landed on the hero:
+//   battle beams: level L ticks N boss N
 
 #include <cstdint>
 #include <map>
 #include <string>
 
 namespace game {
+class LaserAttack;
 class Model;
 }
 
@@ -55,6 +58,11 @@ class BattleRun {
     int hits_ = 0;
     int stars_ = 0;
     int revives_ = 0;
+    int beamTicks_ = 0;
+    int bossBeamTicks_ = 0;
+    // The monster beams whose hit list held the hero at the last frame (compared only), with
+    // their interval clocks then: a clock that went back started a new interval.
+    std::map<const game::LaserAttack*, float> beamsOnHero_;
     int heroHp_ = -1;
     const void* hero_ = nullptr;
     std::map<const game::Model*, int> monsterHp_;

@@ -1,6 +1,7 @@
 #include "hostapi/Game.h"
 
 #include "app/AppDelegate.h"
+#include "engine/app/Runtime.h"
 #include "hostapi/Connect.h"
 #include "loading/Autoplay.h"
 #include "player/UserData.h"
@@ -22,6 +23,16 @@ void closeProfile() {
 
 bool roadEnded() {
     return Autoplay::hasRoadEnded();
+}
+
+void setCampaign(bool on) {
+    if (engine::Runtime* runtime = engine::Runtime::peekInstance())
+        runtime->setSetting(Autoplay::kCampaignSetting, on ? "1" : "0");
+}
+
+bool campaignDone() {
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    return runtime && runtime->getSetting(Autoplay::kCampaignDoneSetting) == "1";
 }
 
 }  // namespace hostapi

@@ -19,4 +19,9 @@ void closeProfile();
 // Whether the unattended player (--autoplay) has reached the end of its road.
 bool roadEnded();
 
+// Asks the unattended player to play a campaign (--campaign); set before the game starts.
+void setCampaign(bool on);
+// Whether the campaign reached its end (every level won, or its battle limit).
+bool campaignDone();
+
 }  // namespace hostapi

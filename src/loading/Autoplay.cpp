@@ -13,6 +13,11 @@ bool isOn() {
     return runtime && runtime->getSetting("autoplay") == "1";
 }
 
+bool isCampaign() {
+    engine::Runtime* runtime = engine::Runtime::peekInstance();
+    return runtime && runtime->getSetting(kCampaignSetting) == "1";
+}
+
 void screenPushed(SceneDef def, engine::Scene* /*screen*/) {
     engine::Runtime* runtime = engine::Runtime::peekInstance();
     if (!runtime) return;

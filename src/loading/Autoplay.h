@@ -18,11 +18,16 @@ namespace Autoplay {
 inline constexpr const char* kRoadEndedSetting = "autoplay_road_ended";
 // What the road ends after, once the pilot has answered a battle's last window.
 inline constexpr const char* kRoadEndsAfterSetting = "autoplay_road_ends_after";
+// "1" while a campaign runs (--campaign), and once it has reached its end.
+inline constexpr const char* kCampaignSetting = "campaign";
+inline constexpr const char* kCampaignDoneSetting = "campaign_done";
 // Seconds the title page is shown before the autoplay taps it.
 inline constexpr float kTitleTapDelay = 1.0f;
 
 // Whether the program asked for the autoplay (runtime setting "autoplay" is "1").
 bool isOn();
+// Whether the autoplay plays a campaign (runtime setting "campaign" is "1").
+bool isCampaign();
 // The navigator has pushed `screen` for `def`: ends the road when the pilot has asked for it
 // to end at the next screen.
 void screenPushed(SceneDef def, engine::Scene* screen);

@@ -61,6 +61,7 @@ struct Recording {
     // Options that change the game.
     bool autoplay = false;
     std::string battle;                      // --battle's LEVEL[:hard], empty when not given
+    bool campaign = false;                   // --campaign
     std::string accountServer;               // empty when not given
     std::optional<std::string> debugConfig;  // debug_cfg.json's text, with --debug-cfg
     // The save file as loaded (uid and ukey replaced), none for a new profile.

@@ -105,6 +105,7 @@ std::string headerLines(const Recording& r) {
             std::to_string(r.utcOffsetSeconds) + "\n";
     text += std::string("autoplay ") + (r.autoplay ? "1" : "0") + "\n";
     if (!r.battle.empty()) text += "battle " + escapeText(r.battle) + "\n";
+    if (r.campaign) text += "campaign 1\n";
     if (!r.accountServer.empty()) text += "account-server " + escapeText(r.accountServer) + "\n";
     if (r.debugConfig) text += "debug-cfg " + escapeText(*r.debugConfig) + "\n";
     text += "profile " + (r.profile ? escapeText(*r.profile) : std::string("-")) + "\n";

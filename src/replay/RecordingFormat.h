@@ -8,6 +8,7 @@
 //   clock MILLIS OFFSET                  clock start (ms since 1970, UTC) and UTC offset (s)
 //   autoplay 0|1
 //   battle LEVEL[:hard]                  optional
+//   campaign 1                           optional (--campaign)
 //   account-server URL                   optional
 //   debug-cfg TEXT                       optional: debug_cfg.json's content
 //   profile TEXT|-                       the save file as loaded; - for none

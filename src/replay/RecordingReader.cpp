@@ -192,6 +192,12 @@ class Reader {
             return seen(kAutoplay);
         }
         if (kind == "battle") return header(f) && count(f, 2) && text(f[1], r.battle);
+        if (kind == "campaign") {
+            if (!header(f) || !count(f, 2)) return false;
+            if (f[1] != "1") return bad("campaign must be 1");
+            r.campaign = true;
+            return true;
+        }
         if (kind == "account-server")
             return header(f) && count(f, 2) && text(f[1], r.accountServer);
         if (kind == "debug-cfg") {

@@ -21,6 +21,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "player/BattleBonus.h"
 #include "player/UserData.h"
 #include "sound/SoundMgr.h"
 #include "ui/PublicPopWin.h"
@@ -84,28 +85,27 @@ int BaseUI::calcFighting(int heroId, int level) {
     int64_t dfs = hero->dfsBase + hero->dfsStep * l1;
     int64_t cri = hero->rateCRI;
     int64_t b10 = 0, b11 = 0;
-    // The lit nodes of the active hero count for whichever hero is rated.
-    for (int nodeId : profile->getWarpatternNodeId(profile->getHeroId())) {
-        Sys::WarpatternNode* node = sys->getWarpatternNodeById(nodeId, 0);
-        if (!node) continue;
-        switch (node->awardType) {
+    // The lit nodes count for whichever hero is rated (they are the active hero's); the badge
+    // groups are the rated hero's own.
+    for (const auto& [type, value] : player::battleBonuses(*profile, *sys, heroId)) {
+        switch (type) {
             case 6:
-                hp += node->awardValue;
+                hp += value;
                 break;
             case 7:
-                atk += node->awardValue;
+                atk += value;
                 break;
             case 8:
-                dfs += node->awardValue;
+                dfs += value;
                 break;
             case 9:
-                cri += node->awardValue;
+                cri += value;
                 break;
             case 10:
-                b10 += node->awardValue;
+                b10 += value;
                 break;
             case 11:
-                b11 += node->awardValue;
+                b11 += value;
                 break;
             default:
                 break;

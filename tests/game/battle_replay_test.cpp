@@ -139,11 +139,11 @@ TEST_F(BattleReplayTest, TheSameSeedPlaysTheSameBattleInEveryBuild) {
     EXPECT_EQ(first.samples, second.samples);
     EXPECT_EQ(first.won, second.won);
     const std::size_t sample = kSampleFrames / 60;
-    EXPECT_EQ(combined(first.samples, sample), 0x741d48b8f71ef9efull)
+    EXPECT_EQ(combined(first.samples, sample), 0x7da51674aae2a601ull)
         << std::hex << combined(first.samples, sample);
 #ifndef BW_SANITIZED_BUILD
     EXPECT_TRUE(first.won);
-    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xcd5b0e0b3c77b26full)
+    EXPECT_EQ(combined(first.samples, first.samples.size()), 0xddb59fe24120f9cdull)
         << std::hex << combined(first.samples, first.samples.size());
 #endif
 }

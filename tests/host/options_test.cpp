@@ -68,6 +68,8 @@ TEST(HostOptions, HeadlessRunsWithoutAFrameCountStopByThemselves) {
         {{"--headless", "--autoplay"}, host::kAutoplayFrameCap},
         {{"--headless", "--frames", "50"}, 50},
         {{"--headless", "--autoplay", "--frames", "400000"}, 400000},
+        {{"--headless", "--campaign"}, host::kCampaignFrameCap},
+        {{"--headless", "--campaign", "--frames", "50"}, 50},
     };
     for (const Case& c : cases) {
         ParsedOptions p = parse(c.args);
@@ -87,12 +89,20 @@ TEST(HostOptions, UsageAndReadmeListEveryOption) {
     for (const char* option :
          {"--headless", "--frames", "--screenshot-dir", "--screenshot-every", "--writable",
           "--content", "--engine-demo", "--actor-demo", "--seed", "--autoplay", "--log", "--debug-cfg",
-          "--account-server", "--clock", "--audio-capture", "--help", "--check-content"}) {
+          "--account-server", "--clock", "--audio-capture", "--help", "--check-content", "--campaign"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos)
             << option << " has no line of its own";
         EXPECT_NE(readme.find(std::string("| `") + option), std::string::npos)
             << option << " is not in the README";
     }
+}
+
+TEST(HostOptions, ACampaignIsAnAutoplayOfItsOwn) {
+    ParsedOptions p = parse({"--headless", "--campaign", "--seed", "1"});
+    ASSERT_EQ(p.status, ParsedOptions::Status::Run) << p.message;
+    EXPECT_TRUE(p.options.campaign);
+    EXPECT_TRUE(p.options.autoplay);
+    EXPECT_FALSE(parse({"--headless", "--autoplay"}).options.campaign);
 }
 
 TEST(HostOptions, HelpStopsParsing) {
@@ -138,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--clock", "2026-01-01"}, "'2026-01-01'"},
                       BadCase{{"--headless", "--clock=253402300800"}, "'253402300800'"},
                       BadCase{{"--headless", "--clock", "1.5"}, "'1.5'"},
-                      BadCase{{"--account-server", "http://127.0.0.1:9/"}, "trailing \"/\""}));
+                      BadCase{{"--account-server", "http://127.0.0.1:9/"}, "trailing \"/\""},
+                      BadCase{{"--campaign=1"}, "--campaign"},
+                      BadCase{{"--campaign", "--battle", "1001"}, "--battle"}));
 
 }  // namespace

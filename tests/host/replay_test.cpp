@@ -261,3 +261,53 @@ TEST_F(HeadlessReplay, LogLinesNameWritableFilesWithoutTheirFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A campaign from a fresh profile: the tutorial, then every level of both difficulties, each
+// battle logged; its recording replays to the same checkpoints (the campaign's choices of level
+// and its purchases are made again, not read from the file).
+TEST_F(HeadlessReplay, ACampaignWinsEveryLevelAndReplaysExactly) {
+#ifdef BW_SANITIZED_BUILD
+    GTEST_SKIP() << "a few dozen battles: the plain build only";
+#endif
+    const fs::path here = freshFolder("campaign");
+    RunResult r = runIn(here, {"--headless", "--campaign", "--seed", "1", "--clock", "1767225600",
+                               "--writable", "W", "--record", "c.rec"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string done = "campaign done: ";
+    const std::size_t at = r.output.find(done);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    int battles = 0, losses = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "campaign done: %d battles, %d losses", &battles,
+                          &losses),
+              2);
+    EXPECT_LE(battles, 40);
+    // One line per battle, numbered from 1, in the log's own format.
+    for (int n = 1; n <= battles; ++n) {
+        const std::string head = "campaign battle " + std::to_string(n) + ": level ";
+        const std::size_t line = r.output.find(head);
+        ASSERT_NE(line, std::string::npos) << head;
+        int level = 0, difficulty = 0, stars = 0, revives = 0, hero = 0, heroLevel = 0;
+        char result[8] = {};
+        EXPECT_EQ(std::sscanf(r.output.c_str() + line + head.size(),
+                              "%d difficulty %d result %7s stars %d revives %d hero %d level %d",
+                              &level, &difficulty, result, &stars, &revives, &hero, &heroLevel),
+                  7)
+            << r.output.substr(line, 120);
+        EXPECT_EQ(revives, 0) << "a thrifty player takes no revive";
+    }
+    // Every level of both difficulties is won in the profile.
+    engine::ValueMap profile = engine::plist::readMap((here / "W" / "user.xml").string(),
+                                                      engine::plist::Lookup::ExactPath);
+    for (const char* key : {"mapData0", "mapData1"})
+        for (const char* level : {"1001", "1007", "2001", "2007"})
+            EXPECT_GT(profile[key].get("mapStar").get(level).asInt(), 0) << key << " " << level;
+
+    RunResult replayed =
+        runIn(here, {"--headless", "--replay", "c.rec", "--verify", "--writable", "R"});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("replay ok: "), std::string::npos) << replayed.output;
+}
+
+}  // namespace

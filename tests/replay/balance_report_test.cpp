@@ -1,5 +1,6 @@
-// tools/balance.sh on one level: a row per difficulty in balance.csv, the Markdown report and
-// the chart, and each level's recording beside them, which replays to the same checkpoints.
+// tools/balance.sh on one level with --campaign: a row per difficulty in balance.csv, flown by
+// the hero the campaign brought there, the Markdown report and the chart, each level's recording
+// beside them, which replays to the same checkpoints; and the campaign's own report.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -48,7 +49,7 @@ TEST(BalanceReportTest, OneLevelOnBothDifficulties) {
     const int code = run("env BLAZEWING=" + shellQuoted(BW_BLAZEWING_EXE) +
                              " BW_CONTENT=" + shellQuoted(BW_CONTENT_DIR) + " " +
                              shellQuoted(std::string(BW_SOURCE_DIR) + "/tools/balance.sh") + " " +
-                             shellQuoted(out) + " --levels 1001 --frames 9000",
+                             shellQuoted(out) + " --levels 1001 --frames 9000 --campaign",
                          output);
     ASSERT_EQ(code, 0) << output;
 
@@ -56,20 +57,41 @@ TEST(BalanceReportTest, OneLevelOnBothDifficulties) {
     ASSERT_EQ(rows.size(), 3u) << readFile(out + "/balance.csv");
     EXPECT_EQ(
         rows[0],
-        "level,name,difficulty,hero_level,result,clear_seconds,damage_taken,shots,hits,hit_ratio,"
-        "stars,revives,frames,recording");
-    EXPECT_EQ(rows[1].rfind("1001,Coastline,normal,1,", 0), 0u) << rows[1];
-    EXPECT_EQ(rows[2].rfind("1001,Coastline,hard,1,", 0), 0u) << rows[2];
+        "level,name,difficulty,hero,hero_level,result,won_clean,won_revived,clear_seconds,"
+        "damage_taken,shots,hits,hit_ratio,stars,revives,frames,recording");
+    // The tutorial plays 1001 on normal before the campaign: hero 1 at the enemy level flies it.
+    // On hard the campaign arrives with the tutorial's hero 2, some levels up.
+    EXPECT_EQ(rows[1].rfind("1001,Coastline,normal,1,1,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("1001,Coastline,hard,2,", 0), 0u) << rows[2];
     for (const std::string& row : {rows[1], rows[2]}) {
-        const bool finished = row.find(",won,") != std::string::npos ||
-                              row.find(",lost,") != std::string::npos ||
-                              row.find(",timeout,") != std::string::npos;
+        const bool won = row.find(",won,1,0,") != std::string::npos ||
+                         row.find(",won,0,1,") != std::string::npos;
+        const bool finished = won || row.find(",lost,0,0,") != std::string::npos ||
+                              row.find(",timeout,0,0,") != std::string::npos;
         EXPECT_TRUE(finished) << row;
     }
     const std::string report = readFile(out + "/balance.md");
     EXPECT_NE(report.find("Profile fixture"), std::string::npos);
     EXPECT_NE(report.find("| 1001 | Coastline | hard |"), std::string::npos) << report;
     EXPECT_EQ(readFile(out + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+    // The campaign: one row per level it played, each won, in the order played.
+    const std::vector<std::string> played = linesOf(readFile(out + "/campaign.csv"));
+    ASSERT_GE(played.size(), 3u) << output;
+    EXPECT_EQ(played[0],
+              "level,name,difficulty,battles_until_won,losses,hero,hero_level_on_arrival,"
+              "hero_level_when_won,stars,damage,gold,gems,experience");
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        std::vector<std::string> cells;
+        std::istringstream row(played[i]);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 13u) << played[i];
+        EXPECT_FALSE(cells[3].empty()) << "not won: " << played[i];
+    }
+    const std::string campaign = readFile(out + "/campaign.md");
+    EXPECT_NE(campaign.find("Result: "), std::string::npos) << campaign;
+    EXPECT_NE(campaign.find(" losses (exit 0)"), std::string::npos) << campaign;
+    EXPECT_EQ(readFile(out + "/campaign.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
     std::string replayed;
     const int verified =
