@@ -117,6 +117,10 @@ TEST(ScaledCopyTest, ALargeScaledDrawLooksTheSameFromItsKeptCopy) {
     // The quadrants sit where a 1.25 scale puts them.
     EXPECT_TRUE(bwtest::rgbNear(frames.back().at(450 - 300, 350 + 200), engine::Color4B{255, 0, 0, 255}, 0));
     EXPECT_TRUE(bwtest::rgbNear(frames.back().at(450 + 300, 350 + 200), engine::Color4B{0, 255, 0, 255}, 0));
+    // The created texture and sprite were handed to the release pool as well.
+    sprite = nullptr;
+    texture = nullptr;
+    engine::ReleasePool::instance().drain();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/event/EventHub.h"
 #include "engine/event/TypedEvent.h"
 
@@ -75,7 +76,13 @@ static_assert(!CanDispatch<BareEvent, void*>);
 
 // ---- what happens -----------------------------------------------------------------------------
 
-TEST(TypedEventsTest, EveryListenerReceivesThePayloadAsSentInRegistrationOrder) {
+// Listeners are created autoreleased; the pool lets go of them once each test is over.
+class TypedEventsTest : public ::testing::Test {
+  protected:
+    void TearDown() override { engine::ReleasePool::instance().drain(); }
+};
+
+TEST_F(TypedEventsTest, EveryListenerReceivesThePayloadAsSentInRegistrationOrder) {
     engine::EventHub hub;
     std::vector<std::string> heard;
     const int target = 0;
@@ -94,7 +101,7 @@ TEST(TypedEventsTest, EveryListenerReceivesThePayloadAsSentInRegistrationOrder) 
                                                "first 7", "second 7", "bare"}));
 }
 
-TEST(TypedEventsTest, NumbersPointersAndBareEventsReachOnlyTheirOwnListeners) {
+TEST_F(TypedEventsTest, NumbersPointersAndBareEventsReachOnlyTheirOwnListeners) {
     engine::EventHub hub;
     std::vector<std::string> heard;
     const Hit record{5, false, nullptr};
@@ -114,7 +121,7 @@ TEST(TypedEventsTest, NumbersPointersAndBareEventsReachOnlyTheirOwnListeners) {
               (std::vector<std::string>{"gold -30", "gem 2", "last hit is the record", "opened"}));
 }
 
-TEST(TypedEventsTest, AnEventRaisedByNameAloneCarriesAValueInitialisedPayload) {
+TEST_F(TypedEventsTest, AnEventRaisedByNameAloneCarriesAValueInitialisedPayload) {
     engine::EventHub hub;
     std::vector<std::string> heard;
     engine::listen(hub, kHit, [&](const Hit& hit) {
@@ -131,7 +138,7 @@ TEST(TypedEventsTest, AnEventRaisedByNameAloneCarriesAValueInitialisedPayload) {
     EXPECT_EQ(heard, (std::vector<std::string>{"hit 0 on nothing", "gold 0", "no last hit"}));
 }
 
-TEST(TypedEventsTest, TheReturnedListenerIsTheHubsAndFallsSilentWhenRemoved) {
+TEST_F(TypedEventsTest, TheReturnedListenerIsTheHubsAndFallsSilentWhenRemoved) {
     engine::EventHub hub;
     int kept = 0;
     int dropped = 0;
