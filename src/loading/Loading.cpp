@@ -88,11 +88,8 @@ void readPreloadFiles(std::vector<std::string> paths) {
 
 }  // namespace
 
-engine::Scene* Loading::create(int mapId, int difficulty) {
+engine::Scene* Loading::sceneWith(Loading* layer) {
     engine::Scene* scene = engine::Scene::create();
-    Loading* layer = new Loading();
-    layer->mapId = mapId;
-    layer->difficulty = difficulty;
     layer->setTag(kTag);
     if (!layer->init()) {
         layer->release();
@@ -103,19 +100,18 @@ engine::Scene* Loading::create(int mapId, int difficulty) {
     return scene;
 }
 
+engine::Scene* Loading::create(int mapId, int difficulty) {
+    Loading* layer = new Loading();
+    layer->mapId = mapId;
+    layer->difficulty = difficulty;
+    return sceneWith(layer);
+}
+
 engine::Scene* Loading::createWaitingFor(int def, const engine::Value& param) {
-    engine::Scene* scene = engine::Scene::create();
     Loading* layer = new Loading();
     layer->waitFor_ = def;
     layer->waitParam_ = param;
-    layer->setTag(kTag);
-    if (!layer->init()) {
-        layer->release();
-        return scene;
-    }
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith(layer);
 }
 
 Loading::~Loading() {

@@ -65,6 +65,8 @@ protected:
     ENGINE_CREATABLE;
 
 private:
+    // The scene holding `layer` once it is set up; an empty scene when its set-up fails.
+    static engine::Scene* sceneWith(Loading* layer);
     void progressTick();
     void layoutStep();
     void finishLoading();
